@@ -1,0 +1,31 @@
+"""Fails when a source file includes a folder of src/ that it must not know."""
+
+import pathlib
+import re
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+# From the top down; a folder may include itself and those after it.
+LAYERS = ["jni", "api", "core", "applet", "render", "glympath", "groupsig", "crypto", "diag", "platform", "util"]
+
+ALLOWED = {f"src/{layer}": set(LAYERS[index:]) for index, layer in enumerate(LAYERS)} | {
+    "src/jni": {"jni", "platform", "util"},  # reaches the rest through the exported functions
+    "src/groupsig": {"groupsig", "crypto", "util"},
+    "src/crypto": {"crypto", "util"},
+    "sim": {"platform"},  # a second party: shared code would let a mistake cancel out
+    "examples": set(),
+}
+
+
+def violations():
+    for folder, allowed in ALLOWED.items():
+        for path in sorted((ROOT / folder).rglob("*")):
+            if path.suffix in (".h", ".c", ".cpp"):
+                for included in re.findall(r'^#include "(\w+)/', path.read_text(), re.MULTILINE):
+                    if included in LAYERS and included not in allowed:
+                        yield f"{path.relative_to(ROOT)}: must not include {included}/"
+
+
+if __name__ == "__main__":
+    sys.exit("\n".join(violations()) or None)
