@@ -1,8 +1,9 @@
 # A thin front over the CMake presets. Everything generated lies under build/.
 
 JOBS ?= $(shell nproc)
+FUZZ_SECONDS ?= 600
 
-.PHONY: all test lint format clean packages windows native
+.PHONY: all test fuzz lint format clean packages windows native
 
 all: windows native
 
@@ -13,6 +14,11 @@ windows native: packages
 test: all
 	ctest --preset native --parallel $(JOBS)
 	tools/with-wine ctest --preset windows --parallel $(JOBS)
+
+fuzz: packages
+	cmake --preset fuzz --log-level=WARNING -DQIV_FUZZ_SECONDS=$(FUZZ_SECONDS)
+	cmake --build --preset fuzz --parallel $(JOBS)
+	ctest --test-dir build/fuzz --parallel $(JOBS) --output-on-failure --timeout 0
 
 lint: packages
 	tools/lint

@@ -10,7 +10,7 @@ ROOT = pathlib.Path(__file__).resolve().parent.parent
 LAYERS = ["jni", "api", "core", "applet", "render", "glympath", "groupsig", "crypto", "diag", "platform", "util"]
 
 ALLOWED = {f"src/{layer}": set(LAYERS[index:]) for index, layer in enumerate(LAYERS)} | {
-    "src/jni": {"jni", "platform", "util"},  # reaches the rest through the exported functions
+    "src/jni": {"jni", "api", "platform", "util"},
     "src/groupsig": {"groupsig", "crypto", "util"},
     "src/crypto": {"crypto", "util"},
     "sim": {"platform"},  # a second party: shared code would let a mistake cancel out

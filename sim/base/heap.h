@@ -1,0 +1,27 @@
+// Watching what a module does with its heap.
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace sim {
+
+// From now on the module's allocations are counted and can be made to fail ("malloc", "_aligned_malloc"). A
+// write just beyond a block, or a block freed with a secret still in it, is a violation.
+void WatchHeap(HMODULE module);
+
+// Names bytes that must be wiped before their memory is freed. Only the latest few dozen are remembered.
+void WatchSecret(std::span<const uint8_t> secret);
+
+struct HeapUse {
+  size_t blocks = 0;
+  size_t bytes = 0;
+  size_t peak_bytes = 0;  // since the last call
+};
+
+HeapUse TakeHeapUse();
+
+}  // namespace sim

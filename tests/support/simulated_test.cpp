@@ -1,0 +1,38 @@
+#include "support/simulated_test.h"
+
+#include "sim/base/faults.h"
+#include "sim/base/simulator.h"
+
+namespace qiv::test {
+
+SimulatedTest::SimulatedTest(HMODULE module) {
+  sim::Reset();
+  sim::Attach(module);
+}
+
+SimulatedTest::~SimulatedTest() {
+  sim::ClearFaults();
+  TakeEvents();
+  EXPECT_THAT(sim::TakeViolations(), testing::IsEmpty());
+  EXPECT_THAT(sim::LiveComObjects(), testing::IsEmpty());
+}
+
+std::vector<TraceEvent> SimulatedTest::TakeEvents() {
+  std::vector<TraceEvent> events;
+  for (const sim::RawEvent& event : sim::TakeEvents()) events.push_back(Decode(event));
+  return events;
+}
+
+std::vector<std::string> SimulatedTest::TakeEventTitles() {
+  std::vector<std::string> titles;
+  for (const TraceEvent& event : TakeEvents()) titles.push_back(event.Title());
+  return titles;
+}
+
+std::string SimulatedTest::TakeDebugOutput() {
+  std::string output;
+  for (const std::string& line : sim::TakeDebugLines()) output += line;
+  return output;
+}
+
+}  // namespace qiv::test
