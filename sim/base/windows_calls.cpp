@@ -81,12 +81,11 @@ const Redirect kCalls[] = {
     FALLIBLE(CryptMsgGetParam, FALSE),
     FALLIBLE(CryptQueryObject, FALSE),
 
-    FALLIBLE(CryptAcquireContextW, FALSE),
+    FALLIBLE(CryptAcquireContextA, FALSE),
     FALLIBLE(CryptEncrypt, FALSE),
     FALLIBLE(CryptExportKey, FALSE),
-    FALLIBLE(CryptGenKey, FALSE),
     FALLIBLE(CryptImportKey, FALSE),
-    FALLIBLE(CryptSetKeyParam, FALSE),
+    FALLIBLE(CryptReleaseContext, FALSE),
     FALLIBLE(BCryptImportKeyPair, kStatusUnsuccessful),
     FALLIBLE(BCryptOpenAlgorithmProvider, kStatusUnsuccessful),
 };

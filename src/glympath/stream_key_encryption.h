@@ -1,0 +1,24 @@
+// Encrypts a new stream key under the current one, with the library's own AES.
+#pragma once
+
+#include <cstdint>
+
+namespace qiv {
+
+enum class CryptoLibStatus : int32_t {
+  kOk = 0,
+  kNullArgument = 2,
+  kEncryptionFailed = 3,
+  kBufferTooShort = 4,  // the destination or the key
+  kKeySetupFailed = 7,
+};
+
+// AES-128 in ECB mode over the whole blocks of `source`, under the first 16 bytes of `key`.
+CryptoLibStatus CryptoLibAesEcbEncrypt(const uint8_t* source, uint32_t source_length, uint8_t* destination,
+                                       int32_t destination_length, const uint8_t* key, int32_t key_length);
+
+// The cipher in which the driver expects a wrapped stream key.
+CryptoLibStatus CryptoLibEncryptData(const uint8_t* source, uint32_t source_length, uint8_t* destination,
+                                     int32_t destination_length, const uint8_t* key, int32_t key_length);
+
+}  // namespace qiv
