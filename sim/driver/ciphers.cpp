@@ -58,7 +58,7 @@ Block Cmac(const Block& key, std::span<const uint8_t> message) {
   Mac mac;
   Check(gcry_mac_open(qiv::Out(mac), GCRY_MAC_CMAC_AES, 0, nullptr));
   Check(gcry_mac_setkey(mac.get(), key.data(), key.size()));
-  Check(gcry_mac_write(mac.get(), message.data(), message.size()));
+  if (!message.empty()) Check(gcry_mac_write(mac.get(), message.data(), message.size()));
   Block tag{};
   size_t size = tag.size();
   Check(gcry_mac_read(mac.get(), tag.data(), &size));

@@ -6,6 +6,8 @@
 namespace qiv {
 namespace {
 
+constexpr size_t kLogLineSize = 260;
+
 struct ErrorName {
   LONG code;
   const char* name;
@@ -60,7 +62,7 @@ DWORD CryptoHelper::LogError(const char* call_name, HRESULT code) {
   const char* const name = FAILED(code) ? "" : GetErrorName(error);
   const unsigned value = FAILED(code) ? static_cast<DWORD>(code) : error;
 
-  char line[MAX_PATH];
+  char line[kLogLineSize];
   std::snprintf(line, sizeof line, "** CryptoHelper: %s returned %s (0x%x)\n", call_name, name, value);
   OutputDebugStringA(line);
   return error;

@@ -9,10 +9,11 @@
 namespace qiv {
 
 DWORD ZovaLog(const char* text, HRESULT code) {
+  constexpr size_t kLogLineSize = 260;
   const DWORD error = GetLastError();
   const unsigned value = FAILED(code) ? static_cast<DWORD>(code) : error;
 
-  char line[MAX_PATH];
+  char line[kLogLineSize];
   std::snprintf(line, sizeof line, "** ZOVA: %s returned %s (0x%x)", text, "", value);
   OutputDebugStringA(line);
   return error;
