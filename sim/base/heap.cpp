@@ -21,7 +21,7 @@ constexpr std::string_view kFence = "end of the block";
 constexpr size_t kSecretsKept = 32;
 
 struct Heap {
-  std::unordered_map<void*, size_t> sizes;
+  std::unordered_map<const void*, size_t> sizes;
   std::deque<std::string> secrets;
   size_t bytes = 0;
   size_t peak_bytes = 0;
@@ -105,6 +105,13 @@ void WatchSecret(std::span<const uint8_t> secret) {
   const Locked<Heap> heap;
   heap->secrets.emplace_back(secret.begin(), secret.end());
   if (heap->secrets.size() > kSecretsKept) heap->secrets.pop_front();
+}
+
+std::optional<size_t> WatchedBlockSize(const void* block) {
+  const Locked<Heap> heap;
+  const auto entry = heap->sizes.find(block);
+  if (entry == heap->sizes.end()) return std::nullopt;
+  return entry->second;
 }
 
 HeapUse TakeHeapUse() {

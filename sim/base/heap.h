@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace sim {
@@ -15,6 +16,9 @@ void WatchHeap(HMODULE module);
 
 // Names bytes that must be wiped before their memory is freed. Only the latest few dozen are remembered.
 void WatchSecret(std::span<const uint8_t> secret);
+
+// The size of the watched block that begins there, if one does.
+std::optional<size_t> WatchedBlockSize(const void* block);
 
 struct HeapUse {
   size_t blocks = 0;

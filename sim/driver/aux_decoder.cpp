@@ -31,14 +31,6 @@ constexpr auto kSurfaceFormat = static_cast<D3DFORMAT>(MAKEFOURCC('I', 'M', 'C',
 // Stands for the decoders and accelerators that a driver lists beside the ones that the library wants.
 constexpr GUID kOtherGuid = {0x0de7c0de, 0x51ab, 0x4e11, {0x9a, 0x07, 0x3c, 0x55, 0x71, 0xe2, 0x08, 0x6b}};
 
-template <typename T>
-HRESULT HandOut(const std::vector<T>& list, UINT* count, T** items) {
-  *count = static_cast<UINT>(list.size());
-  *items = static_cast<T*>(CoTaskMemAlloc(list.size() * sizeof(T)));
-  std::ranges::copy(list, *items);
-  return S_OK;
-}
-
 // The render target that a decoder must have; nothing is ever done with it.
 class Surface : public Com<IDirect3DSurface9> {};
 

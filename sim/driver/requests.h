@@ -1,8 +1,10 @@
 // What the parts of the driver share in taking a request.
 #pragma once
 
+#include <objbase.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <span>
@@ -49,6 +51,15 @@ T Load(Input record, size_t offset) {
 template <typename T>
 void Store(Output record, size_t offset, const T& value) {
   std::memcpy(record.data() + offset, &value, sizeof value);
+}
+
+// Answers with a list that the caller frees with CoTaskMemFree.
+template <typename T>
+HRESULT HandOut(const std::vector<T>& list, UINT* count, T** items) {
+  *count = static_cast<UINT>(list.size());
+  *items = static_cast<T*>(CoTaskMemAlloc(list.size() * sizeof(T)));
+  std::ranges::copy(list, *items);
+  return S_OK;
 }
 
 }  // namespace sim::driver
