@@ -3,6 +3,8 @@
 // is, but its work buffer may be written, so a number serves one thread at a time.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "crypto/context.h"
@@ -124,6 +126,13 @@ inline BigNum* BigNumScratchListTake(BigNumScratchList** head) {
   BigNum* const number = (*head)->number;
   *head = (*head)->next;
   return number;
+}
+
+template <size_t N>
+std::array<BigNum*, N> BigNumScratchListTakeMany(BigNumScratchList** head) {
+  std::array<BigNum*, N> numbers;
+  for (BigNum*& number : numbers) number = BigNumScratchListTake(head);
+  return numbers;
 }
 
 }  // namespace qiv
