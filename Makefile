@@ -3,7 +3,7 @@
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
 
-.PHONY: all test fuzz lint format clean packages windows native
+.PHONY: all test bench fuzz lint format clean packages windows native
 
 all: windows native
 
@@ -14,6 +14,11 @@ windows native: packages
 test: all
 	ctest --preset native --parallel $(JOBS)
 	tools/with-wine ctest --preset windows --parallel $(JOBS)
+
+bench: packages
+	cmake --preset bench --log-level=WARNING
+	cmake --build --preset bench --parallel $(JOBS)
+	build/bench/qiv_bench --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving
 
 fuzz: packages
 	cmake --preset fuzz --log-level=WARNING -DQIV_FUZZ_SECONDS=$(FUZZ_SECONDS)

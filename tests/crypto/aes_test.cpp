@@ -4,6 +4,7 @@
 
 #include "crypto/aes_modes.h"
 #include "crypto/aes_safe.h"
+#include "crypto/number.h"
 #include "support/context_buffer.h"
 #include "support/vector_file.h"
 
@@ -12,10 +13,6 @@ namespace {
 
 const std::string kKeySizes[] = {"128", "192", "256"};
 const Bytes kKey = FromHex("2b7e151628aed2a6abf7158809cf4f3c");
-
-int Length(const Bytes& bytes) {
-  return static_cast<int>(bytes.size());
-}
 
 // Runs a mode into another buffer and in place at an odd address, and returns what both agree on.
 template <typename Mode>

@@ -2,6 +2,7 @@
 
 #include "crypto/hmac_sha256.h"
 #include "crypto/number.h"
+#include "crypto/sha1_digest.h"
 #include "crypto/sha256.h"
 #include "support/context_buffer.h"
 #include "support/vector_file.h"
@@ -32,6 +33,12 @@ Bytes Mac(const Bytes& key, const Bytes& message) {
       HmacSha256Compute(message.data(), Length(message), key.data(), Length(key), mac.data(), Length(mac)),
       CRYPTO_OK);
   return mac;
+}
+
+TEST(Sha1, ReproducesTheNistVectors) {
+  for (const auto& vector : ReadVectors("hashes/SHA1/SHA1ShortMsg.rsp")) {
+    EXPECT_EQ(Sha1Digest(Message(vector)), vector.Hex("MD")) << vector.origin;
+  }
 }
 
 TEST(Sha256, ReproducesTheNistVectorsWholeAndInPieces) {
