@@ -191,7 +191,9 @@ class EcFormulas {
     EcPoint both = EcPointTake(&scratch);
     Add(&first, &second, &both, curve, scratch);
     Normalise(&both, curve, scratch);
-    const EcPoint* const addends[] = {nullptr, &first, &second, &both};
+
+    // A sum at infinity adds nothing, and its x and y are whatever the temporaries held before.
+    const EcPoint* const addends[] = {nullptr, &first, &second, EcPointIsInfinity(&both) ? nullptr : &both};
 
     EcPointMakeInfinity(r);
     for (int i = std::max(k->size, l->size) * kWordBits - 1; i >= 0; --i) {

@@ -75,6 +75,19 @@ TEST(WordArrays, OctetsKeepLeadingZerosAndMustFit) {
   EXPECT_EQ(octets, Bytes(6, 0xEE));
   EXPECT_EQ(WordsToOctets(words.data(), 2, octets.data(), 6), CRYPTO_OK);
   EXPECT_EQ(ToHex(octets), "000100000000");
+  EXPECT_EQ(OctetsCopy(&octets[3], octets.data(), 2), &octets[3]);
+  EXPECT_EQ(ToHex(octets), "000100000100");
+}
+
+TEST(WordArrays, ADifferenceIsTakenFromTheLargerOperand) {
+  const Words small = {1}, large = {0, 1};
+  Words r(2);
+  int length = 0;
+  bool first_not_less = true;
+  WordsSubMagnitude(small.data(), 1, large.data(), 2, r.data(), &length, &first_not_less);
+  EXPECT_EQ(std::tuple(r, length, first_not_less), std::tuple(Words{kOnes, 0}, 1, false));
+  WordsSubMagnitude(large.data(), 2, large.data(), 2, r.data(), &length, &first_not_less);
+  EXPECT_EQ(std::tuple(r, length, first_not_less), std::tuple(Words{0, 0}, 1, true));
 }
 
 TEST(WordArrays, AnAccumulatedCarryNeedsRoom) {
