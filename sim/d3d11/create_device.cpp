@@ -62,8 +62,9 @@ HRESULT Fulfil(std::string_view call, const Request& request, const Results& res
 
   if (results.swap_chain) {
     if (!request.swap_chain) return Refuse("a swap chain has no description", E_INVALIDARG);
-    if (const HRESULT hr = SwapChain::New(*device, *request.swap_chain, results.swap_chain); FAILED(hr))
+    if (const HRESULT hr = SwapChain::New(*device, *request.swap_chain, results.swap_chain); FAILED(hr)) {
       return hr;
+    }
   }
   if (results.context) Create<Context>(results.context, *device);
   if (results.device) {

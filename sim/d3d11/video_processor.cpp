@@ -56,8 +56,9 @@ HRESULT ProcessorEnumerator::GetRateConversionCaps(UINT index,
                                                    D3D11_VIDEO_PROCESSOR_RATE_CONVERSION_CAPS* caps) {
   if (index >= kRateConversions) return Refuse("there is no such rate conversion", E_INVALIDARG);
   *caps = {};
-  if (index == kRateConversions - 1)
+  if (index == kRateConversions - 1) {
     caps->ProcessorCaps = D3D11_VIDEO_PROCESSOR_PROCESSOR_CAPS_DEINTERLACE_BOB;
+  }
   return S_OK;
 }
 

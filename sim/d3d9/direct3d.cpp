@@ -71,8 +71,9 @@ class Direct3D : public Com<IDirect3D9Ex, IDirect3D9ExOverlayExtension> {
   HRESULT GetAdapterDisplayModeEx(UINT ordinal, D3DDISPLAYMODEEX* mode, D3DDISPLAYROTATION* rotation) {
     const std::optional<Output> output = OutputAt(ordinal);
     if (!output || !output->monitor) return D3DERR_INVALIDCALL;
-    if (mode->Size != sizeof *mode)
+    if (mode->Size != sizeof *mode) {
       return Refuse("a display mode does not give its size", D3DERR_INVALIDCALL);
+    }
 
     mode->Width = Width(output->monitor->bounds);
     mode->Height = Height(output->monitor->bounds);

@@ -58,8 +58,9 @@ class VideoProcessor : public Com<IDirectXVideoProcessor>, public DeviceChild {
       const auto layer =
           LayerOf(sample, layers.empty() ? DXVA2_SampleProgressiveFrame : DXVA2_SampleSubStream);
       if (!layer) return E_INVALIDARG;
-      if (layer->image == &target->image())
+      if (layer->image == &target->image()) {
         return Refuse("a blit reads the surface that it writes", E_INVALIDARG);
+      }
       layers.push_back(*layer);
     }
     Compose(target->image(), area, RgbOf(parameters->BackgroundColor), layers);
@@ -82,8 +83,9 @@ class VideoProcessor : public Com<IDirectXVideoProcessor>, public DeviceChild {
     if (IsEmpty(sample.SrcRect) || !Contains(image.bounds(), sample.SrcRect) || IsInverted(sample.DstRect)) {
       return "a sample reaches beyond its surface, or has an inverted rectangle";
     }
-    if (sample.PlanarAlpha.ll < 0 || sample.PlanarAlpha.ll > kFixedOne)
+    if (sample.PlanarAlpha.ll < 0 || sample.PlanarAlpha.ll > kFixedOne) {
       return "a sample's alpha is not within 0 to 1";
+    }
     return nullptr;
   }
 
@@ -161,13 +163,14 @@ class ProcessorService : public Com<IDirectXVideoProcessorService>, public Devic
 HRESULT CreateVideoService(IDirect3DDevice9* device, const IID& iid, void** service) {
   const Inside inside;
   *service = nullptr;
-  if (const auto fault = InjectedFault("DXVA2CreateVideoService", E_FAIL))
+  if (const auto fault = InjectedFault("DXVA2CreateVideoService", E_FAIL)) {
     return static_cast<HRESULT>(*fault);
-  if (iid == IID_IDirectXVideoDecoderService) return driver::CreateDecoderService(service);
-  if (iid != IID_IDirectXVideoProcessorService) return E_NOINTERFACE;
-
+  }
   Device* own = ObjectOf<Device>(device);
   if (!own) return Refuse("a video service has no device", E_INVALIDARG);
+
+  if (iid == IID_IDirectXVideoDecoderService) return driver::CreateDecoderService(service);
+  if (iid != IID_IDirectXVideoProcessorService) return E_NOINTERFACE;
   return Create<ProcessorService>(reinterpret_cast<IDirectXVideoProcessorService**>(service), *own);
 }
 

@@ -13,13 +13,15 @@ using ::testing::StartsWith;
 
 class GlymAuxDeviceTest : public GlymDeviceFixture {
  protected:
-  size_t AuxiliaryObjects() const { return sim::LiveComObjects().size() - Objects().size(); }
+  size_t AuxiliaryObjects() const { return sim::LiveComObjects().size() - direct3d_objects; }
 
   void ExpectInitializationToFail(uint32_t status) {
     EXPECT_EQ(InitializeDX9(0), status);
     EXPECT_EQ(AuxiliaryObjects(), 0u);
     EXPECT_EQ(Create(), 0x6000u);
   }
+
+  const size_t direct3d_objects = sim::LiveComObjects().size();
 };
 
 TEST_F(GlymAuxDeviceTest, CarriesASessionInAnyModeButTheFirst) {
@@ -68,6 +70,7 @@ TEST_F(GlymAuxDeviceTest, NeedsADriverThatOffersTheDecoderAndTheAccelerator) {
 }
 
 TEST_F(GlymAuxDeviceTest, LeavesNothingBehindWhicheverCallFails) {
+  sim::TakeCalls();
   ASSERT_EQ(InitializeDX9(0), 0u);
   const std::vector<std::string> calls = sim::TakeCalls();
   device.UninitializeDevice();

@@ -1,12 +1,12 @@
-// A CGlymDevice on the simulated driver, with just enough of Direct3D to carry its functions.
+// A CGlymDevice on the simulated driver, with a device of each Direct3D version to carry its functions.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "glympath/glym_device.h"
-#include "sim/driver/bare_objects.h"
 #include "sim/driver/driver.h"
+#include "support/direct3d.h"
 #include "support/hex.h"
 #include "support/simulated_test.h"
 
@@ -24,21 +24,12 @@ class ExchangingDevice : public CGlymDevice {
 
 class GlymDeviceFixture : public SimulatedTest {
  protected:
-  ~GlymDeviceFixture() override {
-    for (IUnknown* object : Objects()) object->Release();
-  }
-
-  std::vector<IUnknown*> Objects() const {
-    return {dx9.device,   dx9.crypto_session, dx11.device,
-            dx11.context, dx11.video_context, dx11.crypto_session};
-  }
-
   GlymZovaStatusType InitializeDX9(uint32_t mode) {
-    return device.InitializeDevice(dx9.device, dx9.crypto_session, mode);
+    return device.InitializeDevice(dx9.device.Get(), dx9.crypto_session.Get(), mode);
   }
   GlymZovaStatusType InitializeDX11(uint32_t mode) {
-    return device.InitializeDeviceDX11(dx11.device, dx11.context, dx11.video_context, dx11.crypto_session,
-                                       mode);
+    return device.InitializeDeviceDX11(dx11.device.Get(), dx11.context.Get(), dx11.video_context.Get(),
+                                       dx11.crypto_session.Get(), mode);
   }
   GlymZovaStatusType Create(uint32_t key_exchange_type = 16, uint32_t session_type = 1) {
     return device.CreateGlym(key_exchange_type, session_type, nullptr, nullptr, nullptr);
@@ -56,8 +47,8 @@ class GlymDeviceFixture : public SimulatedTest {
     return functions;
   }
 
-  const sim::BareDirect3D9 dx9 = sim::CreateBareDirect3D9();
-  const sim::BareDirect3D11 dx11 = sim::CreateBareDirect3D11();
+  const Direct3D9 dx9;
+  const Direct3D11 dx11;
   const Bytes key = FromHex("00112233445566778899aabbccddeeff");
   ExchangingDevice device;
   uint32_t handle = 0;

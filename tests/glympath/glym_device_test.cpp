@@ -15,24 +15,37 @@ std::string Line(const std::string& text) {
 
 class GlymDeviceTest : public GlymDeviceFixture {
  protected:
-  // The references that the device holds to each of Objects().
-  std::vector<ULONG> HeldReferences() const {
+  // Of each version's device and crypto session, and of the immediate context, which is the video context
+  // too.
+  std::vector<ULONG> ReferenceCounts() const {
     std::vector<ULONG> counts;
-    for (IUnknown* object : Objects()) {
+    for (IUnknown* object :
+         std::initializer_list<IUnknown*>{dx9.device.Get(), dx9.crypto_session.Get(), dx11.device.Get(),
+                                          dx11.crypto_session.Get(), dx11.context.Get()}) {
       object->AddRef();
-      counts.push_back(object->Release() - 1);
+      counts.push_back(object->Release());
     }
     return counts;
   }
+
+  // Those of them that the device holds.
+  std::vector<ULONG> HeldReferences() const {
+    std::vector<ULONG> counts = ReferenceCounts();
+    std::ranges::transform(counts, first_counts, counts.begin(), std::minus());
+    return counts;
+  }
+
+  const std::vector<ULONG> first_counts = ReferenceCounts();
 };
 
 TEST_F(GlymDeviceTest, HoldsItsInterfacesUntilItIsUninitialized) {
-  EXPECT_EQ(device.InitializeDeviceDX11(dx11.device, nullptr, dx11.video_context, dx11.crypto_session, 1),
+  EXPECT_EQ(device.InitializeDeviceDX11(dx11.device.Get(), nullptr, dx11.video_context.Get(),
+                                        dx11.crypto_session.Get(), 1),
             0x5000u);
-  EXPECT_THAT(HeldReferences(), ElementsAre(0, 0, 0, 0, 0, 1));
+  EXPECT_THAT(HeldReferences(), ElementsAre(0, 0, 0, 1, 0));
   EXPECT_EQ(InitializeDX11(0), 0x5001u);
-  EXPECT_EQ(device.InitializeDevice(nullptr, dx9.crypto_session, 1), 0x5000u);
-  EXPECT_THAT(HeldReferences(), ElementsAre(0, 1, 0, 1, 1, 1));
+  EXPECT_EQ(device.InitializeDevice(nullptr, dx9.crypto_session.Get(), 1), 0x5000u);
+  EXPECT_THAT(HeldReferences(), ElementsAre(0, 1, 0, 1, 2));
 
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(device.UninitializeDevice(), 0u);
@@ -41,7 +54,7 @@ TEST_F(GlymDeviceTest, HoldsItsInterfacesUntilItIsUninitialized) {
 }
 
 TEST_F(GlymDeviceTest, RefusesOperationsOutOfOrder) {
-  EXPECT_EQ(device.InitializeDevice(dx9.device, nullptr, 1), 0x5000u);
+  EXPECT_EQ(device.InitializeDevice(dx9.device.Get(), nullptr, 1), 0x5000u);
   EXPECT_EQ(Create(), 0x6000u);
   EXPECT_EQ(device.ForceHeavyMode(0x30000), 0x701Cu);
   EXPECT_EQ(device.GetGlymHandle(&handle), 0x701Eu);
@@ -192,7 +205,7 @@ TEST_F(GlymSessionTest, ClosesAnExchangedSessionThroughTheFunctionOfItsMode) {
 TEST_F(GlymDeviceTest, ClosesAnExchangedSessionWhenItIsDestroyed) {
   {
     ExchangingDevice abandoned;
-    ASSERT_EQ(abandoned.InitializeDevice(dx9.device, dx9.crypto_session, 1), 0u);
+    ASSERT_EQ(abandoned.InitializeDevice(dx9.device.Get(), dx9.crypto_session.Get(), 1), 0u);
     abandoned.FinishKeyExchange();
   }
   EXPECT_THAT(TakeDebugOutput(), StartsWith(Line("CleanupZOVA Called from CGlymDevice Destructor")));

@@ -198,9 +198,9 @@ TEST_F(Direct3D9DriverTest, RefusesMemoryThatIsMisalignedOrTooShort) {
 }
 
 TEST_F(GraphicsDriverTest, ShowsItsTwoBuffersInTurnAcrossTheWholeWindow) {
-  const Unique<HWND, DestroyWindow> window(CreateWindowExW(WS_EX_TOPMOST, L"Static", L"",
-                                                           WS_POPUP | WS_VISIBLE, 0, 0, 30, 20, nullptr,
-                                                           nullptr, nullptr, nullptr));
+  const Unique<HWND, DestroyWindow> window(CreateWindowExW(WS_EX_TOPMOST, L"Static", L"", WS_POPUP, 0, 0, 30,
+                                                           20, nullptr, nullptr, nullptr, nullptr));
+  ShowWindow(window.get(), SW_SHOWNOACTIVATE);
   const Direct3D9 d3d(window.get());
   ComPtr<IDirect3DSurface9> back_buffer;
   ASSERT_EQ(d3d.device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_buffer), S_OK);
