@@ -1,0 +1,136 @@
+// The independent-button pad: its parts are composed by two chained blits, and a pressed button is dimmed.
+
+#include "render/d3d11/qiv_glym_dx11.h"
+#include "render/d3d11/textures.h"
+
+namespace qiv {
+namespace {
+
+constexpr float kOpaque = 1.0f;
+
+}  // namespace
+
+HRESULT QivGLYMDX11::ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) {
+  constexpr OperationLog log = Log("DoVideoProcessorBltEx");
+  if (!client) return E_INVALIDARG;
+  if (!m_pRenderTargetView) return E_UNEXPECTED;
+
+  ForgetScene();
+  PadScene& scene = m_PadScene.emplace();
+  scene.button = button;
+  scene.strip = strip;
+  if (const HRESULT hr = BuildPadScene(log, SizeOf(*client), scene); FAILED(hr)) {
+    ForgetScene();
+    return hr;
+  }
+  const HRESULT first_buttons = AddButtons(log, scene.processor, scene.first);
+  const HRESULT second_buttons = AddButtons(log, scene.processor, scene.second);
+
+  if (const HRESULT hr = VPBltAndDisplayIndependentBtns(std::nullopt); FAILED(hr)) {
+    log.Print("DisplayVideo failed!");
+    return hr;
+  }
+  return FAILED(first_buttons) ? first_buttons : second_buttons;
+}
+
+// Everything but the buttons.
+HRESULT QivGLYMDX11::BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene) {
+  VideoProcessor& processor = scene.processor;
+  HRESULT hr = processor.Create(log, m_pVideoDevice.Get(), m_pVideoContext.Get(), size);
+  if (FAILED(hr)) return hr;
+  processor.SetBackgroundColor(BackgroundColor());
+
+  Texture background;
+  hr = CreatePadBackground(log, size, background);
+  if (FAILED(hr)) return hr;
+
+  // It receives decrypted buttons, and is protected as they are.
+  Texture intermediate;
+  const D3D11_TEXTURE2D_DESC description = ProtectedTexture(size, kCanvasFormat);
+  hr = m_pDevice->CreateTexture2D(&description, nullptr, &intermediate);
+  if (FAILED(hr)) return log.Failed("CreateTexture2D", hr);
+
+  hr = processor.CreateInputView(background.Get(), scene.first.streams[0]);
+  if (SUCCEEDED(hr) && scene.strip.width != 0 && m_pExTextures[kPadStrip]) {
+    hr = processor.CreateInputView(m_pExTextures[kPadStrip].Get(),
+                                   scene.first.streams[PadScene::kStripStream]);
+  }
+  if (SUCCEEDED(hr)) hr = processor.CreateInputView(intermediate.Get(), scene.second.streams[0]);
+  if (FAILED(hr)) return log.Failed("CreateVideoProcessorInputView", hr);
+
+  hr = processor.CreateOutputView(intermediate.Get(), scene.first.output);
+  if (SUCCEEDED(hr)) hr = processor.CreateOutputView(m_pBackBuffer.Get(), scene.second.output);
+  return log.Check("CreateVideoProcessorOutputView", hr);
+}
+
+HRESULT QivGLYMDX11::CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background) {
+  const D3D11_TEXTURE2D_DESC description = OpenTexture(size, kCanvasFormat, D3D11_BIND_RENDER_TARGET);
+  HRESULT hr = m_pDevice->CreateTexture2D(&description, nullptr, &background);
+  if (FAILED(hr)) return log.Failed("CreateTexture2D", hr);
+
+  ComPtr<ID3D11RenderTargetView> view;
+  hr = m_pDevice->CreateRenderTargetView(background.Get(), nullptr, &view);
+  if (FAILED(hr)) return log.Failed("tempRenderTargetView", hr);
+
+  m_pContext->ClearRenderTargetView(view.Get(), ColorFractions(BackgroundColor()).data());
+  return S_OK;
+}
+
+// Stops at the first button that cannot be had.
+HRESULT QivGLYMDX11::AddButtons(const OperationLog& log, const VideoProcessor& processor,
+                                PadScene::Blit& blit) {
+  for (int i = 0; i < PadScene::kButtonsPerBlit; ++i) {
+    const HRESULT hr = processor.CreateInputView(m_pExTextures[blit.first_button + i].Get(),
+                                                 blit.streams[blit.first_button_stream + i]);
+    if (FAILED(hr)) return log.Failed("CreateVideoProcessorInputView", hr);
+  }
+  return S_OK;
+}
+
+HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<int> pressed_button) {
+  constexpr OperationLog log = Log("VPBltAndDisplayIndependentBtns");
+  if (!m_PadScene) return E_UNEXPECTED;
+
+  RECT client{};
+  if (!ReadClientRect(log, client)) return E_FAIL;
+
+  const PadScene& scene = *m_PadScene;
+  return DrawOnEveryBuffer(log, [&] {
+    // Both blits share the processor's settings, and the second uses the strip's stream for a button.
+    if (scene.strip.width != 0) scene.processor.PlaceStream(PadScene::kStripStream, Bounds(scene.strip));
+    const HRESULT hr = BltButtons(scene.first, client, pressed_button);
+    return FAILED(hr) ? hr : BltButtons(scene.second, client, pressed_button);
+  });
+}
+
+HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
+                                std::optional<int> pressed_button) const {
+  const VideoProcessor& processor = m_PadScene->processor;
+  processor.PlaceStream(0, client);
+  processor.SetStreamAlpha(0, kOpaque);
+
+  std::optional<UINT> dimmed_stream;
+  for (int i = 0; i < PadScene::kButtonsPerBlit; ++i) {
+    const int button = blit.first_button + i;
+    const UINT stream = blit.first_button_stream + i;
+    processor.PlaceStream(stream, ButtonPlace(button, m_PadScene->button));
+    if (button == pressed_button) dimmed_stream = stream;
+  }
+
+  if (dimmed_stream) processor.SetStreamAlpha(*dimmed_stream, kPressedAlpha);
+  const size_t stream_count = blit.first_button_stream + PadScene::kButtonsPerBlit;
+  const HRESULT hr = processor.Blt(blit.output, std::span(blit.streams).first(stream_count));
+  if (dimmed_stream) processor.SetStreamAlpha(*dimmed_stream, kOpaque);
+  return hr;
+}
+
+// The button whose origin is the rectangle's.
+std::optional<int> QivGLYMDX11::ButtonAt(const RECT& rect) {
+  for (int button = 0; button < kPadButtonCount; ++button) {
+    const QivPoint origin = g_IndependentBtnOrigins[button];
+    if (origin.x == rect.left && origin.y == rect.top) return button;
+  }
+  return std::nullopt;
+}
+
+}  // namespace qiv

@@ -1,0 +1,118 @@
+// A surface on the overlay, the background, and the click mark.
+
+#include "render/d3d9/qiv_glym_dx9.h"
+#include "render/picture_events.h"
+
+namespace qiv {
+namespace {
+
+D3DCOLOR Opaque(COLORREF color) {
+  return D3DCOLOR_XRGB(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+// The overlay shows through where the window has its colour key, so painting that also wipes a click mark.
+HRESULT PresentOverlay(IDirect3DDevice9Ex* device, DWORD flags) {
+  return device->PresentEx(nullptr, nullptr, nullptr, nullptr, flags | D3DPRESENT_UPDATECOLORKEY);
+}
+
+}  // namespace
+
+HRESULT QivGLYMDX9::Present(const Picture& picture) {
+  if (!m_pDevice) return E_UNEXPECTED;
+
+  const HRESULT hr = DrawAndPresent(picture);
+  DrawCaption();
+  return hr;
+}
+
+HRESULT QivGLYMDX9::DrawAndPresent(const Picture& picture) {
+  Surface back_buffer;
+  HRESULT hr = GetBackBuffer(back_buffer);
+  if (SUCCEEDED(hr) && picture.draw_background)
+    hr = FillColor(back_buffer.Get(), nullptr, Opaque(BackgroundColor()));
+  if (SUCCEEDED(hr)) hr = Stretch(picture, back_buffer.Get());
+  if (FAILED(hr)) return hr;
+
+  return Log("DisplayVideo").Check("PresentEx", PresentOverlay(m_pDevice.Get(), picture.present_flags));
+}
+
+HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buffer) {
+  constexpr OperationLog log = Log("DisplayVideo");
+  if (picture.image) {
+    trace::Scope(Function::QivGLYMDX9_DisplayVideo)
+        .Note(Message::StretchRectDimension, trace::StretchDimension(trace::Edges(*picture.image)));
+  }
+  RECT client{};
+  if (!ReadClientRect(log, client)) return E_FAIL;
+
+  // The buttons of a pad have no surface of their own.
+  const bool shows_pad = m_pExTargetSurface && (GetIndependentBtns() || !picture.surface);
+  IDirect3DSurface9* const source =
+      shows_pad ? m_pExTargetSurface.Get() : static_cast<IDirect3DSurface9*>(picture.surface);
+  if (!source) return E_UNEXPECTED;
+
+  RECT from = client;
+  RECT to = client;
+  if (!shows_pad) {
+    if (!picture.image) return E_INVALIDARG;
+    from = RectAt(0, 0, Width(*picture.image), Height(*picture.image));
+    to = GetDestRectCentered(*picture.image, client);
+  }
+
+  const bool whole = picture.scale_to_window;
+  return log.Check("StretchRect", m_pDevice->StretchRect(source, whole ? nullptr : &from, back_buffer,
+                                                         whole ? nullptr : &to, D3DTEXF_NONE));
+}
+
+HRESULT QivGLYMDX9::FillBackground(const RECT* rect, COLORREF color) {
+  if (!m_pDevice) return E_UNEXPECTED;
+
+  Surface back_buffer;
+  HRESULT hr = GetBackBuffer(back_buffer);
+  if (FAILED(hr)) return hr;
+
+  // Direct3D refuses a rectangle that leaves the surface, and the image would then stay.
+  RECT inside{};
+  if (!rect || IntersectRect(&inside, rect, &m_rcClient)) {
+    hr = FillColor(back_buffer.Get(), rect ? &inside : nullptr, Opaque(color));
+    if (FAILED(hr)) return hr;
+  }
+  return Log("RefreshBackground").Check("PresentEx", PresentOverlay(m_pDevice.Get(), 0));
+}
+
+HRESULT QivGLYMDX9::GetBackBuffer(Surface& back_buffer) {
+  return Log("GetBackBuffer")
+      .Check("GetBackBuffer", m_pDevice->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back_buffer));
+}
+
+HRESULT QivGLYMDX9::FillColor(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color) {
+  const trace::Scope scope(Function::QivGLYMDX9_FillColor,
+                           trace::FillColorEnter(trace::Fields(rect ? *rect : RECT{}), color));
+  return scope.Run(trace::HResultExit, [&] {
+    return Log("FillColor").Check("ColorFill", m_pDevice->ColorFill(surface, rect, color));
+  });
+}
+
+HRESULT QivGLYMDX9::DrawMark(HWND window, const ClickMark& mark) {
+  const trace::Scope scope(Function::QivGLYMDX9_DrawClickEffect,
+                           mark.rect ? trace::MarkEnter(window, mark) : trace::PointerIsNull());
+  const bool drawn = m_pDevice && DrawClickOutline(window, mark);
+  scope.Exit(trace::DrawClickExit());
+  return drawn ? S_OK : E_FAIL;
+}
+
+HRESULT QivGLYMDX9::EraseMark(const RenderedImage& image) {
+  if (!m_pDevice) return E_UNEXPECTED;
+
+  if (GetIndependentBtns() && m_pExTargetSurface) {
+    RECT client{};
+    if (!ReadClientRect(Log("EraseClickEffect"), client)) return E_FAIL;
+    return Display({.surface = m_pExTargetSurface.Get(), .image = &client});
+  }
+  return Display({.surface = image.m_pSurface.Get(),
+                  .image = &image.m_rcImage,
+                  .scale_to_window = image.m_bScaled,
+                  .draw_background = true});
+}
+
+}  // namespace qiv
