@@ -1,7 +1,6 @@
 #include "sim/display/decryption.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "sim/display/device_child.h"
 
@@ -13,12 +12,10 @@ bool DescribesRows(const BlockInfo& blocks, const Image& image) {
          blocks.skip_pattern == image.pitch() - image.row_size() && blocks.encrypt_pattern == 0;
 }
 
-std::vector<uint8_t> GatherRows(std::span<const uint8_t> source, size_t stride, const Image& shape) {
-  std::vector<uint8_t> rows;
-  rows.reserve(size_t{shape.row_size()} * shape.height());
+VideoMemory GatherRows(std::span<const uint8_t> source, size_t stride, const Image& shape) {
+  VideoMemory rows(size_t{shape.row_size()} * shape.height());
   for (size_t y = 0; y < shape.height(); ++y) {
-    const auto row = source.subspan(y * stride, shape.row_size());
-    rows.insert(rows.end(), row.begin(), row.end());
+    std::copy_n(&source[y * stride], shape.row_size(), &rows.bytes()[y * shape.row_size()]);
   }
   return rows;
 }
@@ -35,9 +32,9 @@ HRESULT DecryptInto(Image& target, const driver::CryptoSession& session, std::sp
     return Refuse("the encrypted data is smaller than the destination", E_INVALIDARG);
   }
 
-  std::vector<uint8_t> rows = GatherRows(source, stride, target);
-  if (const HRESULT hr = session.Decrypt(iv, rows, rows); FAILED(hr)) return hr;
-  target.Load(rows.data(), target.row_size());
+  VideoMemory rows = GatherRows(source, stride, target);
+  if (const HRESULT hr = session.Decrypt(iv, rows.bytes(), rows.bytes()); FAILED(hr)) return hr;
+  target.Load(rows.words(), target.row_size());
   target.ReceiveSecret();
   return S_OK;
 }

@@ -52,7 +52,7 @@ void Paint(HWND window, const Image& image) {
 FlipChain::FlipChain(Api api, HWND window, UINT width, UINT height, Image::Traits traits)
     : m_window(window),
       m_back(SideOr(width, ClientArea(window).right), SideOr(height, ClientArea(window).bottom), traits),
-      m_front(m_back) {
+      m_front(m_back.width(), m_back.height(), traits) {
   Locked<Windows>()->insert(window);
   Locked<Record>()->api = api;
 }

@@ -31,11 +31,7 @@ Image::Image(UINT width, UINT height, Traits traits)
       m_height(height),
       m_pitch((row_size() / kPitchStep + 1) * kPitchStep),
       m_traits(traits),
-      m_pixels(m_pitch / sizeof(Pixel) * height) {}
-
-std::span<const uint8_t> Image::Memory() const {
-  return {reinterpret_cast<const uint8_t*>(m_pixels.data()), m_pixels.size() * sizeof(Pixel)};
-}
+      m_memory(size_t{m_pitch} * height) {}
 
 void Image::Load(const void* rows, size_t stride) {
   for (size_t y = 0; y < m_height; ++y) {
@@ -50,7 +46,7 @@ void Image::ReceiveSecret() {
 
 void* Image::MapForCpu() {
   if (m_holdsSecret) ReportViolation("decrypted pixels were mapped by the CPU");
-  return m_pixels.data();
+  return m_memory.words();
 }
 
 }  // namespace sim

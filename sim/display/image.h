@@ -5,7 +5,8 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
+
+#include "sim/display/video_memory.h"
 
 namespace sim {
 
@@ -36,9 +37,9 @@ class Image {
   UINT row_size() const { return m_width * UINT{sizeof(Pixel)}; }
   UINT pitch() const { return m_pitch; }
 
-  Pixel* Row(size_t y) { return &m_pixels[y * m_pitch / sizeof(Pixel)]; }
-  const Pixel* Row(size_t y) const { return &m_pixels[y * m_pitch / sizeof(Pixel)]; }
-  std::span<const uint8_t> Memory() const;
+  Pixel* Row(size_t y) { return m_memory.words() + y * m_pitch / sizeof(Pixel); }
+  const Pixel* Row(size_t y) const { return m_memory.words() + y * m_pitch / sizeof(Pixel); }
+  std::span<const uint8_t> Memory() const { return m_memory.bytes(); }
 
   // Copies in `height` rows that begin `stride` bytes apart.
   void Load(const void* rows, size_t stride);
@@ -55,7 +56,7 @@ class Image {
   UINT m_height;
   UINT m_pitch;
   Traits m_traits;
-  std::vector<Pixel> m_pixels;
+  VideoMemory m_memory;
   bool m_holdsSecret = false;
 };
 
