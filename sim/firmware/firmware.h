@@ -45,7 +45,7 @@ struct FirmwareSettings {
   size_t max_sessions = 16;
 };
 
-void ConfigureFirmware(FirmwareSettings settings);
+void ConfigureFirmware(const FirmwareSettings& settings);
 
 // How often a KYH64.dll has begun to run in this process, since Reset().
 size_t HostLibraryLoads();
@@ -104,7 +104,7 @@ struct AppletMisbehaviour {
 };
 
 // Replaces what was planned for that request; `{}` mends it.
-void MisbehaveOn(AppletRequest request, AppletMisbehaviour misbehaviour);
+void MisbehaveOn(AppletRequest request, const AppletMisbehaviour& misbehaviour);
 
 // ---- Pictures --------------------------------------------------------------------------------------------
 //

@@ -149,8 +149,8 @@ Result GetSessionInfo(void* library, uint64_t session, SessionInfo* info) {
 
 }  // namespace host
 
-void ConfigureFirmware(FirmwareSettings settings) {
-  Locked<Service>()->settings = std::move(settings);
+void ConfigureFirmware(const FirmwareSettings& settings) {
+  Locked<Service>()->settings = settings;
 }
 
 size_t HostLibraryLoads() {

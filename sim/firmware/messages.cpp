@@ -163,8 +163,8 @@ std::vector<AppletMessage> TakeAppletMessages() {
   return std::exchange(Locked<firmware::Traffic>()->messages, {});
 }
 
-void MisbehaveOn(AppletRequest request, AppletMisbehaviour misbehaviour) {
-  Locked<firmware::Traffic>()->planned[request] = std::move(misbehaviour);
+void MisbehaveOn(AppletRequest request, const AppletMisbehaviour& misbehaviour) {
+  Locked<firmware::Traffic>()->planned[request] = misbehaviour;
 }
 
 }  // namespace sim
