@@ -16,7 +16,7 @@ std::string Trimmed(const std::string& text) {
 }  // namespace
 
 std::vector<VectorRecord> ReadVectors(const std::string& path) {
-  std::ifstream file(QIV_VECTORS_DIR "/" + path);
+  std::ifstream file(path.starts_with('/') ? path : QIV_VECTORS_DIR "/" + path);
   std::vector<VectorRecord> records;
   std::string section;
   bool in_heading = false;

@@ -23,8 +23,8 @@ struct VectorRecord {
   int Number(const std::string& name) const { return std::stoi(Text(name)); }
 };
 
-// `path` is relative to the package, such as "CMAC/nist-800-38b-aes128.txt". A file that is missing or holds
-// no record throws, so a loop over the result always tests something.
+// `path` is absolute, or relative to the package, such as "CMAC/nist-800-38b-aes128.txt". A file that is
+// missing or holds no record throws, so a loop over the result always tests something.
 std::vector<VectorRecord> ReadVectors(const std::string& path);
 
 }  // namespace qiv::test
