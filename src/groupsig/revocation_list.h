@@ -1,8 +1,8 @@
 // The three revocation lists. A list comes without a size, and is trusted to be as long as its count says.
 //
-//   ZovaPrivRevList    header, group id, version, count, private values f, 64 bytes that are not read
-//   ZovaSigRevList     header, group id, version, count, pairs (Bi, Ki) of G3 points, 64 bytes that are not
-//   read ZovaGroupRevList   header, 4 bytes that are not read, count, group ids
+//   ZovaPrivRevList    header, group id, version, count, private values f, 64 unread bytes
+//   ZovaSigRevList     header, group id, version, count, pairs (Bi, Ki) of G3 points, 64 unread bytes
+//   ZovaGroupRevList   header, 4 unread bytes, count, group ids
 #pragma once
 
 #include <cstddef>
@@ -31,9 +31,9 @@ class MemberRevocationList {
   const ZovaGroupId& GroupId() const { return m_group_id; }
   uint32_t Version() const { return m_version; }
   uint32_t Count() const { return m_count; }
+  size_t Size() const { return kHeadSize + m_count * kEntrySize + kTrailerSize; }
 
   ByteView Entries() const { return {m_blob + kHeadSize, m_count * kEntrySize}; }
-  ByteView Blob() const { return {m_blob, kHeadSize + m_count * kEntrySize + kTrailerSize}; }
 
  private:
   static_assert(sizeof(size_t) == sizeof(uint64_t), "no 32-bit count may overflow a size");
@@ -58,10 +58,10 @@ class ZovaGroupRevList {
     m_count = head.U32();
   }
 
-  ByteView Blob() const { return {m_blob, kHeadSize + m_count * sizeof(ZovaGroupId)}; }
+  size_t Size() const { return kHeadSize + m_count * sizeof(ZovaGroupId); }
 
   bool Contains(const ZovaGroupId& id) const {
-    for (ByteReader entries(Blob().subspan(kHeadSize)); !entries.Empty();) {
+    for (ByteReader entries({m_blob + kHeadSize, m_blob + Size()}); !entries.Empty();) {
       if (std::ranges::equal(entries.Bytes(id.size()), id)) return true;
     }
     return false;

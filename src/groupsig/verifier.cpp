@@ -13,11 +13,6 @@
 namespace qiv {
 namespace {
 
-struct DeleteVerifier {
-  void operator()(ZovaVerifierContext* context) const { ZovaVerifierDelete(&context); }
-};
-using Verifier = std::unique_ptr<ZovaVerifierContext, DeleteVerifier>;
-
 // Each may be null.
 struct Lists {
   const uint8_t* keys;
@@ -55,16 +50,16 @@ ZovaStatus CheckGroup(const ZovaGroupId& id, const Lists& lists) {
   return ZOVA_OK;
 }
 
-Verifier AllocateVerifier() {
+OwnedVerifier AllocateVerifier() {
   auto* const block = AllocateZeroed<ZovaVerifierContext>(sizeof(ZovaVerifierContext)).release();
-  return Verifier(block ? std::construct_at(block) : nullptr);
+  return OwnedVerifier(block ? std::construct_at(block) : nullptr);
 }
 
 // False only when there is a list and no memory for it.
 template <typename List>
 bool CopyList(const uint8_t* list, Owned<uint8_t>& copy) {
   if (!list) return true;
-  const ByteView blob = List(list).Blob();
+  const ByteView blob(list, List(list).Size());
   copy = AllocateZeroed<uint8_t>(blob.size());
   if (!copy) return false;
   std::ranges::copy(blob, copy.get());
@@ -121,7 +116,7 @@ ZovaStatus ZovaVerifierCreate(const uint8_t* params, const uint8_t* cert, const 
   if (const ZovaStatus status = CheckHeaders(params, cert, lists, precompute, precomp)) return status;
   if (const ZovaStatus status = CheckGroup(ZovaCertGroupId(cert), lists)) return status;
 
-  Verifier verifier = AllocateVerifier();
+  OwnedVerifier verifier = AllocateVerifier();
   if (!verifier || !CopyList<ZovaPrivRevList>(key_list, verifier->key_list) ||
       !CopyList<ZovaSigRevList>(signature_list, verifier->signature_list)) {
     return ZOVA_E_NO_MEMORY;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "groupsig/group_key.h"
 
@@ -41,6 +42,11 @@ ZovaStatus ZovaVerifierCreate(const uint8_t* params, const uint8_t* cert, const 
 
 // Leaves the caller's pointer null, and accepts one that is.
 ZovaStatus ZovaVerifierDelete(ZovaVerifierContext** context);
+
+struct DeleteVerifier {
+  void operator()(ZovaVerifierContext* context) const { ZovaVerifierDelete(&context); }
+};
+using OwnedVerifier = std::unique_ptr<ZovaVerifierContext, DeleteVerifier>;
 
 // ZOVA_OK for a valid signature of a member in good standing; anything else rejects it. With a `base_name`
 // the signature must have been made for that name, which lets two signatures of one member be linked.

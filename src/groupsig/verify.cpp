@@ -139,16 +139,12 @@ ZovaStatus ComputeR4(const ZovaVerifierContext& context, const BasicSignature& s
   FqWords s2_plus_s6;
   PFAddCore(s.s2.data(), s.s6.data(), s2_plus_s6.data(), *params.p12_field);
 
-  if (const ZovaStatus status = ZovaMultiExpGt(
-          params.gt_field, {{context.e_h1_g2, s.s3}, {context.e_h2_g2, s2_plus_s6}, {context.e_h2_w, s.s4}},
-          r4)) {
-    return status;
-  }
+  ZovaStatus status = ZovaMultiExpGt(
+      params.gt_field, {{context.e_h1_g2, s.s3}, {context.e_h2_g2, s2_plus_s6}, {context.e_h2_w, s.s4}}, r4);
+  if (status != ZOVA_OK) return status;
 
-  if (const ZovaStatus status =
-          ZovaMultiExpG1(params.g1_curve, {{params.g1, s.c}, {s.t1, minus_s1}}, point)) {
-    return status;
-  }
+  status = ZovaMultiExpG1(params.g1_curve, {{params.g1, s.c}, {s.t1, minus_s1}}, point);
+  if (status != ZOVA_OK) return status;
   PairingCompute(point, params.g2, factor, params.pairing);
   PFXQElementMul(r4, factor, r4, params.gt_field);
 

@@ -149,6 +149,17 @@ TEST_F(GroupsigExtension, DividesPolynomials) {
   EXPECT_EQ(PFXElementDivMod(Cubic({1}), Cubic(), Cubic(), Cubic(), cubic), CRYPTO_E_DIVIDE_BY_ZERO);
 }
 
+TEST_F(GroupsigExtension, PacksCoefficients) {
+  const Word q[] = {15, 1};  // 2^32 + 15
+  const Owned<PrimeField> wide = ZovaFqFieldCreate(q, 64);
+  Words slots(7, 9);
+  PFCoeffsUnpack(Words{1, 2, 3}.data(), 3, slots.data(), 2, *wide);
+  EXPECT_EQ(slots, (Words{1, 2, 3, 0, 0, 0, 9}));
+  Words words(4, 9);
+  PFCoeffsPack(slots.data(), 0, words.data(), 3, *wide);
+  EXPECT_EQ(words, (Words{1, 2, 0, 9}));
+}
+
 TEST_F(GroupsigExtension, WorksWithDegreeOne) {
   const Owned<FiniteField> line = Extend({4, 1});  // x is 3
   const Owned<PFXElement> e = ZovaFq3ElementCreate(line, nullptr, 0);

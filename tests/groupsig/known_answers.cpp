@@ -11,7 +11,7 @@ auto* OrNull(auto& bytes) {
 
 }  // namespace
 
-ZovaStatus VerifyCase::Create(Verifier& verifier) {
+ZovaStatus VerifyCase::Create(OwnedVerifier& verifier) {
   ZovaVerifierContext* context = nullptr;
   const ZovaStatus status =
       ZovaVerifierCreate(OrNull(params), OrNull(cert), OrNull(key_list), OrNull(signature_list),
@@ -20,13 +20,13 @@ ZovaStatus VerifyCase::Create(Verifier& verifier) {
   return status;
 }
 
-ZovaStatus VerifyCase::Verify(const Verifier& verifier) const {
+ZovaStatus VerifyCase::Verify(const OwnedVerifier& verifier) const {
   return ZovaVerify(verifier.get(), OrNull(message), static_cast<uint32_t>(message.size()), OrNull(base_name),
                     static_cast<uint32_t>(base_name.size()), OrNull(signature), signature.size());
 }
 
 ZovaStatus VerifyCase::Run() {
-  Verifier verifier;
+  OwnedVerifier verifier;
   const ZovaStatus status = Create(verifier);
   return status == ZOVA_OK ? Verify(verifier) : status;
 }

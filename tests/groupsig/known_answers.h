@@ -2,7 +2,6 @@
 // fuzzer use them too.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,16 +14,11 @@ namespace qiv::test {
 inline constexpr char kFullSizeAnswers[] = "groupsig.rsp";
 inline constexpr char kSmallCurveAnswers[] = "small_curves.rsp";
 
-struct DeleteVerifier {
-  void operator()(ZovaVerifierContext* context) const { ZovaVerifierDelete(&context); }
-};
-using Verifier = std::unique_ptr<ZovaVerifierContext, DeleteVerifier>;
-
 // The arguments for making a verifier and for verifying one signature with it. An empty one is passed as
 // null.
 struct VerifyCase {
-  ZovaStatus Create(Verifier& verifier);
-  ZovaStatus Verify(const Verifier& verifier) const;
+  ZovaStatus Create(OwnedVerifier& verifier);
+  ZovaStatus Verify(const OwnedVerifier& verifier) const;
 
   // The status of Create where that fails, else that of Verify.
   ZovaStatus Run();

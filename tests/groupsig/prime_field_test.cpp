@@ -154,6 +154,18 @@ INSTANTIATE_TEST_SUITE_P(Groupsig, PrimeFieldTest,
                                          Prime{0xFFFFFFFF00000001, 64, 7}, Prime{0x1FFFFFFFFFFFFFFF, 61, 3},
                                          Prime{65537, 256, 3}));
 
+TEST(GroupsigPrimeField, ItsPoolIsAStackOfTenBuffers) {
+  const Word q = 7;
+  const Owned<PrimeField> field = ZovaFqFieldCreate(&q, 3);
+  Word* const first = PFPoolTake(9, *field);
+  EXPECT_EQ(PFPoolTake(1, *field), first + 9 * 2);
+#ifndef NDEBUG
+  EXPECT_DEATH(PFPoolTake(1, *field), "m_free_buffers");
+#endif
+  PFPoolRelease(10, *field);
+  EXPECT_EQ(PFPoolTake(1, *field), first);
+}
+
 TEST(GroupsigPrimeField, RefusesAModulusThatIsNoOddPrime) {
   // 1729 passes Euler's test for every base that is prime to it.
   for (const Word q : {0u, 1u, 2u, 9u, 100u, 1729u, 0xFFFFFFFFu}) {

@@ -78,7 +78,7 @@ TEST_P(AnswerFile, PrecomputationBlob) {
   VerifyCase c = answers.Case(answers.Section("Verify").front());
   c.precompute = true;
   c.precomp.assign(kZovaVerifierPrecompSize, 0xA5);
-  Verifier verifier;
+  OwnedVerifier verifier;
   ASSERT_EQ(c.Create(verifier), ZOVA_OK);
   EXPECT_EQ(ToHex(c.precomp), answers.Group().Text("Precomp"));
 }

@@ -112,6 +112,16 @@ TEST_F(GroupsigVerifier, ReducesTheCoordinatesOfTheGroupKey) {
   }
 }
 
+TEST_F(GroupsigVerifier, DeletingAGroupKeyFreesWhatAFailedCreationLeft) {
+  const Bytes cert = Complete().cert;
+  ZovaGroupPubKey key{};
+  const WatchedHeap heap(8);
+  EXPECT_EQ(ZovaGroupPubKeyCreate(cert.data(), &params, &key), ZOVA_E_NO_MEMORY);
+  EXPECT_EQ(heap.LiveBlocks(), 8);
+  ZovaGroupPubKeyDelete(&key);
+  EXPECT_EQ(heap.LiveBlocks(), 0);
+}
+
 TEST_F(GroupsigVerifier, RejectsDamageToTheBasicSignature) {
   for (const size_t point : {kB, kK, kT1, kT2}) {
     SCOPED_TRACE(point);
@@ -168,7 +178,7 @@ TEST_F(GroupsigVerifier, SizesFromACountDoNotWrapAround) {
   }
 
   VerifyCase c = Complete();
-  Verifier verifier;
+  OwnedVerifier verifier;
   ASSERT_EQ(c.Create(verifier), ZOVA_OK);
   std::ranges::copy(count, verifier->signature_list.get() + kListCount);
   Patch(c.signature, kProofCount, count);
@@ -178,7 +188,7 @@ TEST_F(GroupsigVerifier, SizesFromACountDoNotWrapAround) {
 
 TEST_F(GroupsigVerifier, KeepsItsOwnListsAndServesAgainAfterARejection) {
   const VerifyCase c = Complete();
-  Verifier verifier;
+  OwnedVerifier verifier;
   ASSERT_EQ(Complete().Create(verifier), ZOVA_OK);
   EXPECT_EQ(
       ZovaVerify(verifier.get(), c.message.data(), 0, nullptr, 0, c.signature.data(), c.signature.size()),
