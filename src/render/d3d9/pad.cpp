@@ -44,11 +44,10 @@ DXVA2_AYUVSample16 ToYCbCr(COLORREF color) {
   const double cb = 0.5 * blue - 0.1687 * red - 0.3313 * green;
   const double cr = 0.5 * red - 0.4184 * green - 0.0816 * blue;
 
-  // A colour difference of zero lies in the middle of its range.
-  const auto scaled = [](double fraction) {
-    return static_cast<USHORT>(std::clamp(fraction, 0.0, 1.0) * 0xFFFF);
-  };
-  return {.Cr = scaled(cr + 0.5), .Cb = scaled(cb + 0.5), .Y = scaled(y), .Alpha = 0xFFFF};
+  // The studio ranges of eight-bit video, with eight more bits of fraction.
+  const auto luma = [](double value) { return static_cast<USHORT>((16 + 219 * value) * 256); };
+  const auto chroma = [](double value) { return static_cast<USHORT>((128 + 224 * value) * 256); };
+  return {.Cr = chroma(cr), .Cb = chroma(cb), .Y = luma(y), .Alpha = 0xFFFF};
 }
 
 D3DCOLOR ToArgb(COLORREF color) {

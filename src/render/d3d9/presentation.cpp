@@ -64,19 +64,25 @@ HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buff
                                                          whole ? nullptr : &to, D3DTEXF_NONE));
 }
 
+// An overlay flips between two buffers. Filling only one would let the next fill bring back what this one covers.
 HRESULT QivGLYMDX9::FillBackground(const RECT* rect, COLORREF color) {
   if (!m_pDevice) return E_UNEXPECTED;
 
-  Surface back_buffer;
-  HRESULT hr = GetBackBuffer(back_buffer);
-  if (FAILED(hr)) return hr;
-
-  // Direct3D refuses a rectangle that leaves the surface, and the image would then stay.
+  // Direct3D refuses a rectangle that leaves the surface.
   RECT inside{};
-  if (!rect || IntersectRect(&inside, rect, &m_rcClient)) {
-    hr = FillColor(back_buffer.Get(), rect ? &inside : nullptr, Opaque(color));
-    if (FAILED(hr)) return hr;
+  if (rect && !IntersectRect(&inside, rect, &m_rcClient)) return S_OK;
+
+  HRESULT hr = S_OK;
+  for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) {
+    hr = FillAndPresent(rect ? &inside : nullptr, color);
   }
+  return hr;
+}
+
+HRESULT QivGLYMDX9::FillAndPresent(const RECT* rect, COLORREF color) {
+  Surface back_buffer;
+  if (const HRESULT hr = GetBackBuffer(back_buffer); FAILED(hr)) return hr;
+  if (const HRESULT hr = FillColor(back_buffer.Get(), rect, Opaque(color)); FAILED(hr)) return hr;
   return Log("RefreshBackground").Check("PresentEx", PresentOverlay(m_pDevice.Get(), 0));
 }
 

@@ -28,6 +28,8 @@ class QivGLYMDX9 final : public Renderer {
  private:
   using Surface = ComPtr<IDirect3DSurface9>;
 
+  static constexpr UINT kBufferCount = 2;  // of the overlay
+
   // Encrypted bytes in system memory, and the surface through which the hardware reads them.
   struct Source {
     AlignedBuffer buffer;
@@ -79,6 +81,7 @@ class QivGLYMDX9 final : public Renderer {
   HRESULT DrawAndPresent(const Picture& picture);
   HRESULT Stretch(const Picture& picture, IDirect3DSurface9* back_buffer);
   HRESULT FillBackground(const RECT* rect, COLORREF color) override;
+  HRESULT FillAndPresent(const RECT* rect, COLORREF color);
   HRESULT GetBackBuffer(Surface& back_buffer);
   HRESULT FillColor(IDirect3DSurface9* surface, const RECT* rect, D3DCOLOR color);
   HRESULT DrawMark(HWND window, const ClickMark& mark) override;
