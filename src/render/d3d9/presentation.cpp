@@ -64,7 +64,8 @@ HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buff
                                                          whole ? nullptr : &to, D3DTEXF_NONE));
 }
 
-// An overlay flips between two buffers. Filling only one would let the next fill bring back what this one covers.
+// An overlay flips between two buffers. Filling only one would let the next fill bring back what this one
+// covers.
 HRESULT QivGLYMDX9::FillBackground(const RECT* rect, COLORREF color) {
   if (!m_pDevice) return E_UNEXPECTED;
 

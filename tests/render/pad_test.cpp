@@ -1,0 +1,113 @@
+// The independent-button pad. The driver reports any decrypted pixel that reaches unprotected memory.
+
+#include "render/renderer_fixture.h"
+#include "sim/base/simulator.h"
+
+namespace qiv::test {
+namespace {
+
+class PadTest : public BothRenderers {
+ protected:
+  void SetUp() override { Start(); }
+
+  const Pad pad{1};
+};
+
+INSTANTIATE_FOR_BOTH_RENDERERS(PadTest);
+
+TEST_P(PadTest, IsShownAndRepaintedWithOrWithoutItsStrip) {
+  int seed = 0;
+  for (const bool with_strip : {true, false}) {
+    const Pad next(++seed);
+    ASSERT_EQ(Show(next, with_strip), S_OK);
+    EXPECT_TRUE(Shows(next.Expected(with_strip)));
+
+    for (const bool scaled : {false, true}) {
+      renderer->RefreshBackground(nullptr, 0, true, REFRESH_BK_GDI_FILL);
+      shown.m_bScaled = scaled;
+      EXPECT_EQ(Repaint(), S_OK);
+      EXPECT_TRUE(Shows(next.Expected(with_strip)));
+    }
+  }
+}
+
+TEST_P(PadTest, LeavesNothingOfItsPredecessor) {
+  Show(pad, true);
+  const size_t objects = sim::LiveComObjects().size();
+  Show(pad, true);
+  EXPECT_EQ(sim::LiveComObjects().size(), objects);
+}
+
+TEST_P(PadTest, ShowsAPressUntilItIsErased) {
+  Show(pad, true);
+  for (int pressed = 0; pressed < kPadButtonCount; ++pressed) {
+    const RECT place = Pad::Place(pressed);
+    EXPECT_TRUE(DrawMark(place));
+    if (IsD3D11()) {
+      const Picture cover({Pad::kButton.width, Pad::kButton.height}, kBackground);
+      EXPECT_TRUE(Shows(pad.Expected(true).Draw(cover, {place.left, place.top}, 0.6), 1)) << pressed;
+    } else {
+      EXPECT_EQ(Picture::OfWindow(window.get()).At(place.left, place.top), RGB(128, 128, 128));
+    }
+    EXPECT_TRUE(EraseMark());
+    EXPECT_TRUE(Shows(pad.Expected(true))) << pressed;
+  }
+}
+
+TEST_P(PadTest, NeverShowsAnOldButtonForOneThatFailed) {
+  Show(pad, false);
+  Sealed short_button = pad.buttons[9];
+  short_button.bytes.pop_back();
+  EXPECT_EQ(DecryptPart(short_button, 9), E_INVALIDARG);
+  EXPECT_EQ(DecryptPart(pad.buttons[9], kPadButtonCount), E_INVALIDARG);
+
+  EXPECT_TRUE(FAILED(renderer->DoVideoProcessorBltEx(&kClient, Pad::kButton, {})));
+  const Picture gap({Pad::kButton.width, Pad::kButton.height}, kBackground);
+  EXPECT_TRUE(Shows(pad.Expected(false).Draw(gap, {Pad::Place(9).left, Pad::Place(9).top})));
+}
+
+TEST_P(PadTest, APartWithoutARectangleIsNotDecrypted) {
+  EXPECT_EQ(renderer->DoDecryptionBltEx(pad.buttons[0].Image(), {}, 0), IsD3D11() ? S_OK : E_FAIL);
+}
+
+TEST_P(PadTest, IsGoneWhenEachButtonHasBeenFilled) {
+  Show(pad, false);
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const RECT place = Pad::Place(i);
+    EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+  }
+  EXPECT_TRUE(Shows(Background()));
+}
+
+TEST_P(PadTest, StaysOnScreenWithTheLayoutOff) {
+  Show(pad, true);
+  renderer->SetIndependentBtns(false);
+  EXPECT_EQ(DrawMark(Pad::Place(3)), !IsD3D11());
+  EXPECT_EQ(EraseMark(), !IsD3D11());
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(pad.Expected(true)));
+}
+
+TEST_P(PadTest, GivesWayToAnImageWithTheLayoutStillOn) {
+  const Sealed image({100, 80}, 30);
+  Show(pad, true);
+  Show(image, true);
+  renderer->SetIndependentBtns(true);
+  EXPECT_EQ(DrawMark(Pad::Place(3)), !IsD3D11());
+  EXPECT_EQ(EraseMark(), !IsD3D11());
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(image.clear.Enlarged(2)));
+}
+
+TEST_F(D3D11RendererTest, AClickBesideEveryButtonsOriginDimsNone) {
+  const Pad pad(1);
+  Start();
+  Show(pad, true);
+  RECT place = Pad::Place(7);
+  ++place.top;
+  EXPECT_TRUE(DrawMark(place));
+  EXPECT_TRUE(Shows(pad.Expected(true)));
+}
+
+}  // namespace
+}  // namespace qiv::test
