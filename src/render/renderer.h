@@ -128,6 +128,7 @@ class Renderer : public QivGLYM {
   HRESULT InitializeGLYMDevice();
   HRESULT CreateGlymService();
   HRESULT DoCryptoSession(uint32_t& glym_handle);
+  uint32_t ReleaseSession();
   HRESULT TakeGlymStatus(uint32_t status, const char* operation, const char* failure_format);
 
   HRESULT Refresh(const RECT* rect, COLORREF color, bool gdi, uint32_t type);

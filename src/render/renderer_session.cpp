@@ -53,6 +53,7 @@ QivResultType Renderer::StartSession(const trace::Scope& scope, const QivProps& 
     m_dialect.Log("EstablishSession").WindowsCallFailed("GetClientRect");
     return QIV_E_WINAPI_FAILURE;
   }
+  if (Window()) ReleaseSession();  // one that was never closed
   m_Props = props;
 
   HRESULT hr = SetUpProtectedPath(glym_handle);
@@ -175,15 +176,20 @@ HRESULT Renderer::GetGlymSessionStatus(bool& alive) noexcept {
 HRESULT Renderer::CloseSession(bool refresh_background) noexcept {
   const std::scoped_lock lock(m_lock);
   const trace::Scope scope(m_dialect.id.CloseSession, trace::GlymCloseEnter(refresh_background));
-  m_hFont.reset();
-  StopPresenting();
-  const uint32_t status = m_pGlymDevice ? m_pGlymDevice->UninitializeDevice() : GLYM_STATUS_SUCCESS;
-  ReleaseResources();
-
+  const uint32_t status = ReleaseSession();
   if (refresh_background) Refresh(nullptr, BackgroundColor(), true, REFRESH_BK_GDI_FILL);
   // The window is the host's again, and its handle may soon be another window's.
   m_Props = {};
   return Finish(scope, TakeGlymStatus(status, "CloseSession", m_dialect.uninitialize_device_failed));
+}
+
+// Gives the status with which the protected-path device was uninitialised.
+uint32_t Renderer::ReleaseSession() {
+  m_hFont.reset();
+  StopPresenting();
+  const uint32_t status = m_pGlymDevice ? m_pGlymDevice->UninitializeDevice() : GLYM_STATUS_SUCCESS;
+  ReleaseResources();
+  return status;
 }
 
 // Keeps a status of the protected-path device, and reports it when it is a failure.

@@ -266,6 +266,15 @@ TEST_P(SessionTest, ClosingReleasesEverythingAndANewSessionHasANewKey) {
   EXPECT_NE(channel_keys[0], channel_keys[1]);
 }
 
+TEST_P(SessionTest, ReplacesASessionThatWasNeverClosed) {
+  const Pad pad(1);
+  for (int round = 0; round < 2; ++round) {
+    Start();
+    EXPECT_EQ(Show(pad, true), S_OK);
+    EXPECT_TRUE(Shows(pad.Expected(true)));
+  }
+}
+
 TEST_P(SessionTest, WithoutASessionEveryOperationFailsAndPaintsNothing) {
   const Sealed image({40, 30}, 1);
   Start();

@@ -87,7 +87,7 @@ HRESULT QivGLYMDX11::AddButtons(const OperationLog& log, const VideoProcessor& p
   return S_OK;
 }
 
-HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<int> pressed_button) {
+HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_stream) {
   constexpr OperationLog log = Log("VPBltAndDisplayIndependentBtns");
   if (!m_PadScene) return E_UNEXPECTED;
 
@@ -98,13 +98,13 @@ HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<int> pressed_b
   return DrawOnEveryBuffer(log, [&] {
     // Both blits share the processor's settings, and the second uses the strip's stream for a button.
     if (scene.strip.width != 0) scene.processor.PlaceStream(PadScene::kStripStream, Bounds(scene.strip));
-    const HRESULT hr = BltButtons(scene.first, client, pressed_button);
-    return FAILED(hr) ? hr : BltButtons(scene.second, client, pressed_button);
+    const HRESULT hr = BltButtons(scene.first, client, pressed_stream);
+    return FAILED(hr) ? hr : BltButtons(scene.second, client, pressed_stream);
   });
 }
 
 HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
-                                std::optional<int> pressed_button) const {
+                                std::optional<UINT> pressed_stream) const {
   const VideoProcessor& processor = m_PadScene->processor;
   processor.PlaceStream(0, client);
   processor.SetStreamAlpha(0, kOpaque);
@@ -114,7 +114,7 @@ HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
     const int button = blit.first_button + i;
     const UINT stream = blit.first_button_stream + i;
     processor.PlaceStream(stream, ButtonPlace(button, m_PadScene->button));
-    if (button == pressed_button) dimmed_stream = stream;
+    if (PadScene::kFirstButtonStream + button == pressed_stream) dimmed_stream = stream;
   }
 
   if (dimmed_stream) processor.SetStreamAlpha(*dimmed_stream, kPressedAlpha);
@@ -124,11 +124,11 @@ HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
   return hr;
 }
 
-// The button whose origin is the rectangle's.
-std::optional<int> QivGLYMDX11::ButtonAt(const RECT& rect) {
+// Of the button whose origin is the rectangle's.
+std::optional<UINT> QivGLYMDX11::GetBtnStreamIndex(const RECT& rect) {
   for (int button = 0; button < kPadButtonCount; ++button) {
     const QivPoint origin = g_IndependentBtnOrigins[button];
-    if (origin.x == rect.left && origin.y == rect.top) return button;
+    if (origin.x == rect.left && origin.y == rect.top) return PadScene::kFirstButtonStream + button;
   }
   return std::nullopt;
 }

@@ -127,7 +127,7 @@ void QivGLYMDX11::ReportFailedRefresh(HRESULT hr) const {
 // The mark was made with the image, so only its rectangle counts here.
 HRESULT QivGLYMDX11::DrawMark(HWND window, const ClickMark& mark) {
   if (!mark.rect) return E_INVALIDARG;
-  if (GetIndependentBtns()) return VPBltAndDisplayIndependentBtns(ButtonAt(*mark.rect));
+  if (GetIndependentBtns()) return VPBltAndDisplayIndependentBtns(GetBtnStreamIndex(*mark.rect));
 
   const trace::Scope scope(Function::QivGLYMDX11_DrawClickEffect, trace::MarkEnter(window, mark));
   if (m_ImageScene) {

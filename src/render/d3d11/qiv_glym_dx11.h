@@ -55,9 +55,11 @@ class QivGLYMDX11 final : public Renderer {
 
     static constexpr int kButtonsPerBlit = kPadButtonCount / 2;
     static constexpr UINT kStripStream = 1;
+    // A pressed button is named by its stream, counting on from the first blit into the second.
+    static constexpr UINT kFirstButtonStream = 2;
 
     VideoProcessor processor;
-    Blit first{.first_button = 0, .first_button_stream = 2};
+    Blit first{.first_button = 0, .first_button_stream = kFirstButtonStream};
     Blit second{.first_button = kButtonsPerBlit, .first_button_stream = 1};
     QivImgButton button;
     QivImgButton strip;
@@ -134,9 +136,10 @@ class QivGLYMDX11 final : public Renderer {
   HRESULT BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene);
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);
   HRESULT AddButtons(const OperationLog& log, const VideoProcessor& processor, PadScene::Blit& blit);
-  HRESULT VPBltAndDisplayIndependentBtns(std::optional<int> pressed_button);
-  HRESULT BltButtons(const PadScene::Blit& blit, const RECT& client, std::optional<int> pressed_button) const;
-  static std::optional<int> ButtonAt(const RECT& rect);
+  HRESULT VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_stream);
+  HRESULT BltButtons(const PadScene::Blit& blit, const RECT& client,
+                     std::optional<UINT> pressed_stream) const;
+  static std::optional<UINT> GetBtnStreamIndex(const RECT& rect);
 
   ComPtr<ID3D11Device> m_pDevice;
   ComPtr<ID3D11DeviceContext> m_pContext;

@@ -5,6 +5,7 @@
 
 #include <d3d11.h>
 
+#include <array>
 #include <span>
 
 #include "render/image_rows.h"
