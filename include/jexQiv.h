@@ -392,7 +392,7 @@ QivResultType QIVSetStreamKey(uint32_t SessionHandle, uint16_t KeyLen, const uin
  * parts, each a u8 type, a u32 length and a value:
  *   1  the encrypted pixels, four bytes each (B, G, R, unused), row by row
  *   7  optional, the clickable elements: an unused byte, a u32 count, and for each 26 bytes that begin with
- *      u32 X, Y, width and height
+ *      u32 X, Y, width and height; clicks are tested against the first ten
  *   8  u32 width, u32 height
  *   9  the 16-byte initialisation vector
  *

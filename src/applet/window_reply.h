@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "jexQiv.h"
+#include "platform/image_key.h"
 #include "util/bytes.h"
 
 namespace qiv {
@@ -14,7 +15,6 @@ namespace qiv {
 inline constexpr size_t kPinpadReplySize = 308;
 inline constexpr size_t kPlainReplySize = 228;
 
-inline constexpr size_t kImageKeySize = 16;
 using ImageIv = std::array<uint8_t, 16>;
 
 // In image pixels.

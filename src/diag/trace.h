@@ -24,7 +24,7 @@ void UnregisterProvider();
 // The events of one function.
 class Scope {
  public:
-  explicit Scope(Function function) : m_function(function) {}
+  explicit constexpr Scope(Function function) : m_function(function) {}
   Scope(Function function, const TextRecord& enter) : Scope(function) { Enter(enter); }
 
   void Enter(const TextRecord& record) const { Note(L"Enter", record); }

@@ -12,6 +12,7 @@
 #include <span>
 
 #include "jexQiv.h"
+#include "platform/image_key.h"
 #include "render/qiv_caps.h"
 #include "util/bytes.h"
 
@@ -32,8 +33,6 @@ inline constexpr int kPadStrip = -1;
 
 // Where those buttons lie, in client coordinates. The session core writes this before it composes a pad.
 inline std::array<QivPoint, kPadButtonCount> g_IndependentBtnOrigins;
-
-inline constexpr size_t kImageKeySize = 16;
 
 // Rows of width x 4 bytes (blue, green, red, unused) without padding, under the key given to SetNewKey.
 struct EncryptedImage {

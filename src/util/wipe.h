@@ -49,4 +49,10 @@ template <typename T>
 using SecretVector = std::vector<T, WipingAllocator<T>>;
 using SecretBytes = SecretVector<uint8_t>;
 
+// Empties such a vector and wipes it now; clear() would leave its contents in memory.
+template <typename T>
+void Discard(SecretVector<T>& secret) {
+  SecretVector<T>().swap(secret);
+}
+
 }  // namespace qiv

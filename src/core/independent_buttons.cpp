@@ -1,0 +1,112 @@
+// Showing a PIN pad whose buttons the applet draws one by one, and which the renderer puts together.
+
+#include "core/jex_qiv.h"
+#include "render/geometry.h"
+
+namespace qiv {
+
+struct JexQiv::IndependentPad {
+  // The strip has no image object, but takes up the id after those of the buttons.
+  uint32_t IdCount() const { return QIV_BUTTON_COUNT + (params.ExtraBlock1 ? 1 : 0); }
+  RECT ButtonRectAt(uint32_t x, uint32_t y) const {
+    return RectAt(x, y, params.ButtonWidth, params.ButtonHeight);
+  }
+
+  const ExtendedRequest& request;
+  const QivCreateImageParametersEx& params = request.params;
+  Placement placement{};
+
+  // For the latest button. The reply for the last one has the ids of all, and the key that is used.
+  SecretArray<kPinpadReplySize> reply_bytes{};
+  WindowReply reply{};
+
+  std::array<FetchedImage, QIV_BUTTON_COUNT> buttons{};
+  FetchedImage strip{};
+};
+
+QivResultType JexQiv::DisplayIndependentButtons(const ExtendedRequest& request) {
+  IndependentPad pad{request};
+  if (QIV_IMAGE_ID_LAST - pad.params.AppParam < pad.IdCount() - 1) return QIV_E_INVALID_IMAGE_ID;
+
+  SetIndependentBtns((request.flags & QIV_FLAG_INDEPENDENT_BUTTONS) != 0);
+  if (const auto status = Place(request, pad.placement)) return status;
+  if (const auto status = FetchButtons(pad)) return status;
+  if (const auto status = FetchStrip(pad)) return status;
+  if (const auto status = LayOutButtons(pad)) return status;
+  if (const auto status = UseKeyOf(pad.reply)) return status;
+  return ComposePad(pad);
+}
+
+QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
+  for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
+    const uint32_t id = pad.params.AppParam + i;
+    if (GetQivImageObject(id)) return QIV_E_IMAGE_ID_IN_USE;
+    if (const auto status = RequestExtended(pad.request, kFirstButtonElement + i, pad.reply_bytes))
+      return status;
+    pad.reply = ParseWindowReply(pad.reply_bytes);
+    if (pad.reply.image_size == 0) continue;
+
+    if (const auto status = FetchIndependentPinpadButtonImageFromFw(pad, i)) return status;
+    const QivPoint origin = pad.params.ButtonPositions[i];
+    const Placement placement{pad.ButtonRectAt(origin.x, origin.y), pad.placement.client,
+                              pad.placement.scaled};
+    AddImage(TraitsOf(pad.request, id), placement, nullptr, std::span(pad.reply.buttons).first(1));
+  }
+  return QIV_S_SUCCESS;
+}
+
+QivResultType JexQiv::FetchIndependentPinpadButtonImageFromFw(IndependentPad& pad, uint32_t index) {
+  const QivResultType status = FetchImage(pad.reply, pad.buttons[index]);
+  if (status == QIV_S_SUCCESS) m_nFwImageState = FwImageState::AppletWindow;
+  return status;
+}
+
+QivResultType JexQiv::FetchStrip(IndependentPad& pad) {
+  if (!pad.params.ExtraBlock1) return QIV_S_SUCCESS;
+  if (GetQivImageObject(pad.params.AppParam + QIV_BUTTON_COUNT)) return QIV_E_IMAGE_ID_IN_USE;
+
+  SecretArray<kPlainReplySize> reply_bytes;
+  if (const auto status = RequestExtended(pad.request, kStripElement, reply_bytes)) return status;
+  const WindowReply reply = ParseWindowReply(reply_bytes);
+  return reply.image_size != 0 ? FetchImage(reply, pad.strip) : QIV_S_SUCCESS;
+}
+
+QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
+  // Nothing of an earlier pad may be clicked on this one, or submitted with it.
+  m_ButtonRects = {};
+  Discard(m_PressedButtons);
+
+  bool all_fit = true;
+  for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
+    const QivPoint origin = pad.params.ButtonPositions[i];
+    g_IndependentBtnOrigins[i] = origin;
+    if (const uint8_t id = pad.reply.button_ids[i]; id < m_ButtonRects.size()) {
+      m_ButtonRects[id] = pad.ButtonRectAt(static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y));
+    }
+    all_fit = all_fit && origin.x <= Width(pad.placement.client) - pad.params.ButtonWidth &&
+              origin.y <= Height(pad.placement.client) - pad.params.ButtonHeight;
+  }
+  return all_fit ? QIV_S_SUCCESS : QIV_E_IMAGE_WINDOW_BOUNDS;
+}
+
+// A part that fails does not keep the others from being shown.
+QivResultType JexQiv::ComposePad(const IndependentPad& pad) {
+  const QivCreateImageParametersEx& params = pad.params;
+  const QivImgButton button{params.ButtonWidth, params.ButtonHeight, params.ExColor4};
+  const QivImgButton strip =
+      pad.strip.buffer ? QivImgButton{params.ImageWidth, kStripHeight, params.ExColor4} : QivImgButton{};
+
+  bool complete = true;
+  const auto decrypt = [&](const FetchedImage& image, const QivImgButton& size, int part) {
+    const Placement placement{RectAt(0, 0, size.width, size.height), pad.placement.client,
+                              pad.placement.scaled};
+    if (FAILED(m_spGlym->DoDecryptionBltEx(image.View(), placement.Layout(size), part))) complete = false;
+  };
+  if (pad.strip.buffer) decrypt(pad.strip, strip, kPadStrip);
+  for (int i = 0; i < kPadButtonCount; ++i) decrypt(pad.buttons[i], button, i);
+
+  const HRESULT hr = m_spGlym->DoVideoProcessorBltEx(&pad.placement.client, button, strip);
+  return complete && SUCCEEDED(hr) ? QIV_S_SUCCESS : QIV_E_CANNOT_DISPLAY_IMAGE;
+}
+
+}  // namespace qiv
