@@ -75,6 +75,8 @@ bool JexQiv::PressImage(QivImageObject& image, QivPoint point) {
     image.m_nPressed = kImagePressed;
     return true;
   }
+  // A press whose release the host never saw has left its mark.
+  if (m_pClickMarkImage) EraseClickMark(image);
   image.m_nPressed = image.ElementAt(point, *place);
   if (image.m_nPressed == kNothingPressed) return false;
   DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
@@ -84,6 +86,7 @@ bool JexQiv::PressImage(QivImageObject& image, QivPoint point) {
 bool JexQiv::PressIndependentButton(QivImageObject& image, QivPoint point) {
   for (int32_t button = 0; button < kPadButtonCount; ++button) {
     if (!IsOnIndependentButton(button, point)) continue;
+    if (m_pClickMarkImage) EraseClickMark(image);
     image.m_nPressed = button;
     DrawClickMark(image, *m_ButtonRects[button]);
     return true;
@@ -105,8 +108,7 @@ bool JexQiv::ReleaseOnPlainImage(QivImageObject& image, QivPoint point) {
 // Wherever the release is, it ends the press and takes the mark away.
 bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
   const int32_t pressed = std::exchange(image.m_nPressed, kNothingPressed);
-  m_pClickMarkImage = nullptr;
-  m_spGlym->EraseClickEffect(image);
+  EraseClickMark(image);
 
   if (m_bIndependentBtns) {
     if (!IsOnIndependentButton(pressed, point)) return false;
@@ -129,6 +131,11 @@ void JexQiv::DrawClickMark(QivImageObject& image, const RECT& rect) {
   m_pClickMarkImage = &image;
   m_spGlym->DrawClickEffect(Window(), &rect, traits.mark_color, traits.mark_background, image.m_fScaleX,
                             image.m_fScaleY);
+}
+
+void JexQiv::EraseClickMark(const QivImageObject& image) {
+  m_pClickMarkImage = nullptr;
+  m_spGlym->EraseClickEffect(image);
 }
 
 }  // namespace qiv

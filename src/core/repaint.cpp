@@ -94,9 +94,12 @@ void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) 
   if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
   if (m_bIndependentBtns) Discard(m_PressedButtons);
 
-  const RECT area = image.m_rcImage;
   m_ImageMap.erase(uint32_t{image.m_traits.id});
-  m_spGlym->RefreshBackground(&area, m_Props.WindowBackgroundColor, /*gdi=*/false, refresh_type);
+
+  // All of the window: the image was drawn centred or stretched, not at its own rectangle.
+  const std::optional<RECT> client = ClientRect("JexQiv::DeleteQivImageObject");
+  m_spGlym->RefreshBackground(client ? &*client : nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false,
+                              refresh_type);
 }
 
 }  // namespace qiv

@@ -1,15 +1,11 @@
-#include "jexQiv.h"
-#include "support/simulated_test.h"
+#include "support/host_test.h"
 
 namespace qiv::test {
 namespace {
 
 using testing::ElementsAre;
 
-class Info : public SimulatedTest {
- protected:
-  Info() : SimulatedTest(GetModuleHandleW(L"jexQiv64.dll")) {}
-};
+using Info = HostTest;
 
 TEST_F(Info, TheVersionIsReportedAndTraced) {
   QivVersion version = {9, 9, 9, 9};

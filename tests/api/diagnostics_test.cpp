@@ -1,0 +1,168 @@
+// What the exported functions tell the debugger and ETW.
+
+#include <regex>
+
+#include "sim/driver/driver.h"
+#include "support/host_test.h"
+
+namespace qiv::test {
+namespace {
+
+using testing::Contains;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using testing::IsSupersetOf;
+using testing::Pair;
+
+class Diagnostics : public HostTest {
+ protected:
+  // The lines of the API log, without their prefix.
+  static std::vector<std::string> TakeLog() {
+    const std::string prefix = "[" + std::to_string(GetCurrentThreadId()) + "] [QIV] ";
+    std::vector<std::string> log;
+    for (const std::string& line : sim::TakeDebugLines()) {
+      if (line.starts_with(prefix)) log.push_back(line.substr(prefix.size()));
+    }
+    return log;
+  }
+
+  // The events of the exports and the session object.
+  static std::vector<std::string> TakeUpperEvents() {
+    static const std::regex kLower(
+        "^(QivG|QivUFZ|IsHw|GetDest|JexQivSession::(Kyh|Send|Get|Submit|Qiv|~|Jex))");
+    std::vector<std::string> titles = TakeEventTitles();
+    std::erase_if(titles, [](const std::string& title) { return std::regex_search(title, kLower); });
+    return titles;
+  }
+};
+
+TEST_F(Diagnostics, TheLogIsOffUnlessTheRegistryTurnsItOn) {
+  SetRegistryValue(L"JexQivLogLevel", 0x80000000);
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  const std::string output = TakeDebugOutput();
+  EXPECT_THAT(output, testing::StartsWith(
+                          "Log level not found in registry.\nFeatures setting not found in registry.\n"));
+  EXPECT_THAT(output, testing::Not(testing::HasSubstr("[QIV]")));
+
+  SetRegistryValue(L"JexQivLogLevel", 1);
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  EXPECT_EQ(TakeDebugOutput(), "") << "the settings are read only by the call that loads";
+
+  QIVDeInit(0);
+  uint64_t id = 0;
+  QIVInitEx(0, sim::kMissingAppletId, &id, QIV_LOAD_DEFAULT);
+  EXPECT_THAT(TakeLog(),
+              ElementsAre("QIVInitEx\n", "QIVInit:0x0:0x402:0x0:0x0:10\n", "QIVInitEx:0x0:0x0:0x0:0x0:10\n"));
+}
+
+TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
+  SetRegistryValue(L"JexQivLogLevel", 1);
+  Open();
+  TakeLog();
+
+  sim::MisbehaveOn(sim::AppletRequest::Window, {.times = 1, .status = 13});
+  Show(StandardImage(QIV_IMAGE_OK));
+  EXPECT_THAT(TakeLog(), ElementsAre("QIVCreateStdImage\n", "QIVCreateStdImage:0xD:0x0:0x0:0x0:38\n"));
+
+  Show(StandardImage(0));
+  EXPECT_THAT(TakeLog(), Contains("QIVCreateStdImage:0x0:0x0:0x0:0x0:9\n"))
+      << "stopped before the session object";
+
+  sim::MisbehaveOn(sim::DriverRequest::kSetStreamKey, {.result = E_FAIL});
+  Show(StandardImage(QIV_IMAGE_OK));
+  EXPECT_THAT(TakeLog(), Contains("QIVCreateStdImage:0x0:0x0:0x80004005:0x7013:1\n"));
+  sim::MisbehaveOn(sim::DriverRequest::kSetStreamKey, {});
+
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK)), QIV_S_SUCCESS);
+  TakeLog();
+  sim::KillSession(m_instance);
+  uint32_t count = 0;
+  QIVSubmitInput(m_session, kImageId, 0, nullptr);
+  QIVSubmitInputAndGetResponse(m_session, kImageId, &count, nullptr);
+  QIVClearInput(m_session, kImageId);
+  QIVGetImageElementIDs(m_session, kImageId, nullptr, &count, 0);
+  QIVReleaseImageEx(m_session, kImageId, 0);
+  QIVCloseSession(m_session);
+  EXPECT_THAT(TakeLog(), IsSupersetOf({
+                             "QIVSubmitButton:0x0:0x400:0x0:0x0:24\n",
+                             "QIVProcessSubmitAndGetResponse:0x0:0x0:0x0:0x0:24\n",
+                             "QIVClearButton:0x0:0x0:0x0:0x0:0\n",
+                             "QIVRegisterEvents:0x0:0x0:0x0:0x0:0\n",
+                             "QIVReleaseImage:0x0:0x400:0x0:0x0:24\n",
+                             "QIVCloseSession:0x0:0xFFFFFFF4:0x0:0x0:0\n",
+                         }));
+}
+
+TEST_F(Diagnostics, TheRoadOfOneEntryIsTraced) {
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  QIVDeInit(0);
+  TakeEvents();
+
+  Init();
+  EXPECT_THAT(TakeUpperEvents(),
+              ElementsAre("QIVInit Enter", "QIVLoad Enter", "JexQiv::Init Enter", "JexQiv::Init Exit",
+                          "JexQiv::SetQivConfig Enter", "JexQiv::SetQivConfig Exit",
+                          "QIVLoad KYH Load Success", "QIVLoad Exit", "QIVKyhInit Exit", "QIVInit Exit"));
+  Establish();
+  EXPECT_THAT(
+      TakeUpperEvents(),
+      IsSupersetOf({"QIVEstablishSession Enter", "JexQivSession::EstablishSession Creating GLYM Session",
+                    "JexQivSession::EstablishSession Passed with GLYM handle", "QIVEstablishSession Exit"}));
+  Show(StandardImage(QIV_IMAGE_PINPAD));
+  EXPECT_THAT(TakeUpperEvents(),
+              ElementsAre("QIVCreateStdImage Enter", "JexQiv::DisplayImage Enter",
+                          "JexQiv::DisplayImage QIV SendQivStdWindowRequest successful",
+                          "JexQiv::GetLocalQivImageFromFwAndDisplay Enter",
+                          "JexQiv::GetLocalQivImageFromFwAndDisplay Exit", "QIVCreateStdImage Exit",
+                          "QIVRepaintImage Enter", "JexQiv::RepaintImage Enter", "JexQiv::RepaintImage Exit",
+                          "QIVRepaintImage Exit"));
+  ClickDigits("1");
+  Submit();
+  EXPECT_THAT(TakeUpperEvents(),
+              ElementsAre("JexQiv::MouseDown Enter", "QIVSubmitInput Enter", "JexQiv::Submit Enter",
+                          "JexQiv::Submit Exit", "QIVSubmitInput Exit"));
+  QIVDeInit(m_instance);
+  EXPECT_THAT(TakeUpperEvents(), IsSupersetOf({"QIVDeInit Enter", "ReleaseJexQivObjs Releasing QIV Objects",
+                                               "ReleaseJexQivObjs Closing jexQiv", "ReleaseImage Exit",
+                                               "ReleaseJexQivObjs Deleting session from map",
+                                               "QIVUnLoad Exit", "QIVDeInit Exit"}));
+}
+
+TEST_F(Diagnostics, ImageEventsCarryTheBlockOrTheNullPointerText) {
+  Open();
+  TakeEvents();
+  QivCreateImageParameters block = StandardImage(QIV_IMAGE_OK, 5);
+  const QivImagePosition position{3, 4};
+
+  QIVCreateStdImage(m_session + 1, &position, &block, sizeof block, 0, 0);
+  EXPECT_THAT(TakeEvents(), IsEmpty());
+
+  QIVCreateStdImage(m_session, &position, &block, sizeof block, 0xABC, 9);
+  const std::vector<TraceEvent> events = TakeEvents();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_THAT(events[0].fields,
+              IsSupersetOf({Pair("ImagePositionY", "4"), Pair("QivImageType", "OK"), Pair("AppParam", "0x5"),
+                            Pair("ImageHeight", "400"), Pair("FontColor", "0x301010"),
+                            Pair("ReservedParams1", "0xabc")}));
+  EXPECT_THAT(events[1].fields, ElementsAre(Pair("QivResult", "QIV_E_INVALID_IMAGE_ID")));
+
+  QIVCreateStdImage(m_session, nullptr, &block, sizeof block, 0, 0);
+  EXPECT_THAT(TakeEvents().at(0).fields, ElementsAre(Pair("Error", "Pointer Passed Is NULL")));
+}
+
+TEST_F(Diagnostics, ACaptchasTextIsNeverTraced) {
+  Open();
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_CAPTCHA)), QIV_S_SUCCESS);
+  TakeEvents();
+  QIVSubmitInput(m_session, kImageId, 6, L"secret");
+
+  std::vector<std::string> values;
+  for (const TraceEvent& event : TakeEvents()) {
+    for (const auto& [name, value] : event.fields) values.push_back(value);
+  }
+  EXPECT_THAT(values, Contains("Pin Not Show"));
+  EXPECT_THAT(values, testing::Not(Contains("secret")));
+}
+
+}  // namespace
+}  // namespace qiv::test

@@ -1,0 +1,170 @@
+// Extended images through the built DLL: in one piece, and as independent buttons.
+
+#include <span>
+
+#include "support/host_test.h"
+
+namespace qiv::test {
+namespace {
+
+using testing::ElementsAre;
+
+constexpr POINT kOrigin = {0, 0};
+
+class ExtendedImages : public RendererTest {
+ protected:
+  // The parts of the latest independent-button pad, where the host placed them.
+  std::vector<Placed> Parts() const {
+    const std::vector<sim::Picture> all = sim::Pictures();
+    const std::span latest = std::span(all).last(m_image.params.ExtraBlock1 ? 11 : 10);
+    std::vector<Placed> parts;
+    for (size_t i = 0; i < latest.size(); ++i) {
+      const QivPoint place = i < 10 ? m_image.positions[i] : QivPoint{};
+      parts.push_back({latest[i], {place.x, place.y}});
+    }
+    return parts;
+  }
+
+  static std::vector<uint32_t> TakeRequestedElements() {
+    std::vector<uint32_t> elements;
+    for (const sim::AppletMessage& message : sim::TakeAppletMessages()) {
+      if (message.request == sim::AppletRequest::Window) elements.push_back(message.context_handle);
+    }
+    return elements;
+  }
+
+  ExtendedImage m_image;
+};
+ON_EACH_RENDERER(ExtendedImages);
+
+TEST_P(ExtendedImages, AWholeImageIsShownAndClickedLikeAStandardOne) {
+  m_window.Place(100, 100, 600, 800);
+  Open();
+  const struct {
+    uint32_t type, flags, scale_to_window;
+    POINT origin;
+    uint8_t sub_command;
+  } cases[] = {{QIV_IMAGE_PINPAD, 0, 0, {150, 200}, 4},
+               {QIV_IMAGE_CUSTOM, QIV_FLAG_SUBMIT_EX, 0x10000, kOrigin, 7}};
+
+  for (const auto& [type, flags, scale_to_window, origin, sub_command] : cases) {
+    const int scale = scale_to_window != 0 ? 2 : 1;
+    m_image.flags = flags;
+    m_image.params.ScaleToWindow = scale_to_window;
+    ASSERT_EQ(m_image.Show(m_session, type), QIV_S_SUCCESS);
+    EXPECT_EQ(m_image.Show(m_session, type), QIV_E_IMAGE_ID_IN_USE);
+    QIVRepaintImage(m_session, kImageId);
+    EXPECT_TRUE(Shows({{sim::LastPicture(), origin, scale}}));
+
+    ClickDigits("580", origin, scale);
+    EXPECT_EQ(Submit(), "580");
+    EXPECT_EQ(sim::TakeAppletMessages().back().payload.at(0), sub_command);
+    QIVReleaseImage(m_session, kImageId);
+  }
+
+  sim::MisbehaveOn(sim::AppletRequest::Window, {.image_size = 0});
+  EXPECT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  EXPECT_EQ(QIVRepaintImage(m_session, kImageId), QIV_E_INVALID_IMAGE_ID) << "the applet had nothing to show";
+}
+
+TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
+  m_image.MakeButtonsIndependent();
+  const struct {
+    uint32_t comms;
+    bool strip, scaled;
+  } cases[] = {{0, true, false}, {0, false, true}, {QIV_COMMSMODE_DIRECT, false, false}};
+
+  for (const auto& [comms, strip, scaled] : cases) {
+    Open(comms);
+    m_image.params.ExtraBlock1 = strip ? &m_image.title : nullptr;
+    m_image.params.ScaleToWindow = scaled;
+    ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+    EXPECT_TRUE(Shows(Parts()));
+    for (const uint32_t id : {kImageId + 9, QIV_ALL_IMAGES}) {
+      EXPECT_EQ(QIVRepaintImage(m_session, id), QIV_S_SUCCESS);
+      EXPECT_TRUE(Shows(Parts()));
+    }
+
+    EXPECT_EQ(Press(PlaceOfDigit('1', kOrigin)), QIV_E_VALID_MOUSE_INPUT);
+    EXPECT_EQ(Release(PlaceOfDigit('2', kOrigin)), QIV_E_INVALID_MOUSE_INPUT);
+    EXPECT_EQ(Press({5, 5}), QIV_E_INVALID_MOUSE_INPUT);
+    ClickDigits("9081726354", kOrigin);
+    EXPECT_EQ(Submit(kImageId + 4), "9081726354");
+
+    EXPECT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+    EXPECT_TRUE(Shows({}));
+    QIVDeInit(0);
+  }
+}
+
+TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
+  Open();
+  m_image.MakeButtonsIndependent();
+  m_image.AddStrip();
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+  const Screenshot unmarked = m_window.Capture();
+
+  for (const QivPoint place : m_image.positions) {
+    const POINT inside{place.x + 10, place.y + 10};
+    Press(inside);
+    const RECT mark = ChangedSince(unmarked);
+    const int line = IsD3D11() ? 0 : 1;
+    EXPECT_EQ(std::tuple(mark.left, mark.top, mark.right, mark.bottom),
+              std::tuple(place.x, place.y, place.x + 64 + line, place.y + 60 + line));
+    if (IsD3D11()) {
+      const int dimmed = (2 * GetRValue(unmarked.At(inside.x, inside.y)) + 3 * GetRValue(kBackground)) / 5;
+      EXPECT_NEAR(GetRValue(m_window.Capture().At(inside.x, inside.y)), dimmed, 1);
+    }
+    Release(inside);
+    EXPECT_TRUE(m_window.Capture() == unmarked);
+  }
+}
+
+TEST_P(ExtendedImages, APadThatCannotBeCompletedFails) {
+  Open();
+  m_image.MakeButtonsIndependent();
+
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK, kImageId + 3)), QIV_S_SUCCESS);
+  TakeRequestedElements();
+  EXPECT_EQ(m_image.Show(m_session), QIV_E_IMAGE_ID_IN_USE);
+  EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3));
+  QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+
+  // The size of the last button must not cover for that of another.
+  for (const uint32_t size : {0, 64 * 4 * 60 - 4}) {
+    sim::MisbehaveOn(sim::AppletRequest::Window, {.skip = 4, .times = 1, .image_size = size});
+    EXPECT_EQ(m_image.Show(m_session), QIV_E_CANNOT_DISPLAY_IMAGE);
+    std::vector<Placed> others = Parts();
+    others.erase(others.begin() + 4);
+    EXPECT_TRUE(Shows(others));
+    QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+  }
+
+  m_image.positions[9] = {400 - 64 + 1, 0};
+  EXPECT_EQ(m_image.Show(m_session), QIV_E_IMAGE_WINDOW_BOUNDS);
+  QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+  m_image.positions[9] = {400 - 64, 500 - 60};
+  EXPECT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+}
+
+TEST_P(ExtendedImages, NothingOfAnEarlierPadReachesTheNext) {
+  Open();
+  m_image.MakeButtonsIndependent();
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  ClickDigits("11", kOrigin);
+
+  ExtendedImage whole;
+  whole.params.AppParam = kImageId + 20;
+  ASSERT_EQ(whole.Show(m_session), QIV_S_SUCCESS);
+  EXPECT_EQ(Click(PlaceOfDigit('6'), kImageId + 20), QIV_E_VALID_MOUSE_INPUT);
+  EXPECT_TRUE(Shows({{sim::LastPicture(), kCentred}}));
+  QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  ClickDigits("2", kOrigin);
+  EXPECT_EQ(Submit(), "2");
+}
+
+}  // namespace
+}  // namespace qiv::test

@@ -1,0 +1,72 @@
+// A host application in miniature, for whatever drives the built DLL through its exports.
+#pragma once
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "jexQiv.h"
+
+namespace qiv::test {
+
+inline constexpr char kAppletId[] = "pin applet";
+inline constexpr uint32_t kImageId = QIV_IMAGE_ID_FIRST;
+inline constexpr COLORREF kBackground = RGB(0x20, 0x40, 0x60);
+inline constexpr QivImagePosition kOwnSize = {0, 0};
+
+HMODULE TheDll();
+
+// Attaches the simulator to the DLL, and installs the firmware.
+void SimulateMachine();
+
+// A 300 x 400 image with buttons of 80 x 80.
+QivCreateImageParameters StandardImage(uint8_t type, uint32_t id = kImageId);
+
+// An extended block with the parts that it points to. It starts as a whole 300 x 400 image.
+struct ExtendedImage {
+  ExtendedImage();
+  ExtendedImage(const ExtendedImage&) = delete;
+  ExtendedImage& operator=(const ExtendedImage&) = delete;
+
+  // Places the buttons in three columns below the room of a strip.
+  void MakeButtonsIndependent();
+  void AddStrip() { params.ExtraBlock1 = &title; }
+
+  QivResultType Show(uint32_t session, uint32_t type = QIV_IMAGE_PINPAD) const;
+
+  QivCreateImageParametersEx params{};
+  uint32_t flags = 0;
+  std::array<QivPoint, QIV_BUTTON_COUNT> positions{};
+  QivDataBlock title;
+};
+
+// What a window shows.
+struct Screenshot {
+  COLORREF At(int x, int y) const { return pixels[y * width + x]; }
+  bool operator==(const Screenshot&) const = default;
+
+  int width;
+  int height;
+  std::vector<COLORREF> pixels;
+};
+
+// A visible window without a frame.
+class HostWindow {
+ public:
+  HostWindow(int width, int height);
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+  ~HostWindow();
+
+  HWND Handle() const { return m_window; }
+  QivProps Props(uint64_t instance_id) const;
+  void Place(int x, int y, int width, int height) const;
+  Screenshot Capture() const;
+
+ private:
+  HWND m_window;
+};
+
+}  // namespace qiv::test
