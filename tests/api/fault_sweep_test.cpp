@@ -1,5 +1,7 @@
 // The whole road, once for every call on it that can fail, with that call failing.
 
+#include <utility>
+
 #include "sim/base/simulator.h"
 #include "support/host_test.h"
 #include "support/resource_use.h"
@@ -90,29 +92,35 @@ TEST_P(FaultSweep, EveryFailureEndsInAStatusAndLeavesTheLibrarySound) {
   ASSERT_THAT(clean.statuses, testing::Each(testing::AnyOf(QIV_S_SUCCESS, QIV_E_VALID_MOUSE_INPUT)));
   ASSERT_THAT(clean.entries, testing::ElementsAre("4", "2"));
 
-  // The first journey has also set up what lasts for the life of the process.
+  // Only now: the first journey has also set up what lasts for the life of the process.
   sim::TakeCalls();
   Travel();
   const std::vector<std::string> calls = sim::TakeCalls();
-  const ResourceUse at_rest = ResourceUse::Now();
   RecordProperty("fallible_calls", static_cast<int>(calls.size()));
 
-  for (size_t i = 0; i < calls.size() && !HasFailure(); ++i) {
-    SCOPED_TRACE("with call " + std::to_string(i) + " failing, " + calls[i]);
+  const auto travel_with_fault = [&](size_t call) {
     sim::Reset();
-    sim::FailCall(sim::kAnyCall, {.skip = i});
+    sim::FailCall(sim::kAnyCall, {.skip = call});
     const Journey faulty = Travel();
     EXPECT_THAT(faulty.statuses, testing::Each(testing::Le(QIV_E_ELEMENT_IDS_MISMATCH)));
-    if (faulty.statuses == clean.statuses) {
-      EXPECT_EQ(faulty.entries, clean.entries) << "a failure was reported as success";
-    }
+    EXPECT_TRUE(faulty.statuses != clean.statuses || faulty == clean) << "a failure was reported as success";
 
     // This one could not establish its session unless the machine's count were back at 0.
     sim::ClearFaults();
     EXPECT_TRUE(Travel() == clean);
-    EXPECT_EQ(ResourceUse::Now(), at_rest);
     EXPECT_THAT(sim::TakeViolations(), testing::IsEmpty());
     TakeEvents();
+    return ResourceUse::Now();
+  };
+
+  ResourceUse at_rest = ResourceUse::Now();
+  for (size_t call = 0; call < calls.size() && !HasFailure(); ++call) {
+    SCOPED_TRACE("with call " + std::to_string(call) + " failing, " + calls[call]);
+    const ResourceUse before = std::exchange(at_rest, travel_with_fault(call));
+    // The runtime takes some things once, such as for the first exception. A leak is taken every time.
+    if (at_rest != before) {
+      EXPECT_EQ(travel_with_fault(call), at_rest);
+    }
   }
 }
 
