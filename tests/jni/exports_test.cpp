@@ -1,0 +1,126 @@
+// The natives of the built DLL, called as javac declares them.
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "com_arvex_host_jex_qiv_jexQiv.h"
+#include "jni/fake_vm.h"
+#include "jni/jawt_stand_in.h"
+#include "sim/base/faults.h"
+#include "sim/driver/driver.h"
+#include "support/host_test.h"
+
+namespace qiv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr jint kImage = static_cast<jint>(kImageId);
+
+constexpr jint Pair(int low, int high) {
+  return high << 16 | low;
+}
+
+bool IsJawtLoaded() {
+  return GetModuleHandleW(L"jawt.dll") != nullptr;
+}
+
+class JniExports : public HostTest {
+ protected:
+  JniExports() { SetDllDirectoryA(QIV_JAWT_DIR); }
+  ~JniExports() override { EXPECT_EQ(m_vm.TakeRaised(), std::nullopt); }
+
+  jlong NewInstance() {
+    JavaString applet_id{{}, kAppletId};
+    return Java_com_arvex_host_jex_qiv_jexQiv_QIVInit__ILjava_lang_String_2(&m_vm, nullptr, 0, &applet_id);
+  }
+
+  jint ShowPad(jlong instance) {
+    const jint session = Java_com_arvex_host_jex_qiv_jexQiv_QIVEstablishSession(
+        &m_vm, nullptr, reinterpret_cast<jobject>(&m_component), kBackground, instance);
+    JavaObject pad;
+    pad.fields = {{"logoSize", 0},           {"qivImageType", QIV_IMAGE_PINPAD},
+                  {"qivImageId", kImage},    {"qivImageSize", Pair(300, 400)},
+                  {"frameBorderWidth", 4},   {"buttonSize", Pair(80, 64)},
+                  {"buttonBorderWidth", 2},  {"fontType", 0},
+                  {"textLength", 0},         {"qivImageColor", 0x112233},
+                  {"frameColor", 0x445566},  {"frameBorderColor", 0x778899},
+                  {"buttonColor", 0xAABBCC}, {"buttonBorderColor", 0xDDEEFF},
+                  {"fontColor", 0x010203}};
+    Java_com_arvex_host_jex_qiv_jexQiv_QIVCreateStdImage(&m_vm, nullptr, session, Pair(0, 0), &pad);
+    return session;
+  }
+
+  FakeVm m_vm;
+  Component m_component{m_window.Handle()};
+};
+
+TEST_F(JniExports, AreThoseThatTheJavaClassDeclares) {
+  std::ifstream header(QIV_NATIVES_HEADER);
+  std::vector<std::string> missing;
+  for (std::string word; header >> word;) {
+    if (word.starts_with("Java_") && !GetProcAddress(TheDll(), word.c_str())) missing.push_back(word);
+  }
+  EXPECT_THAT(missing, testing::ElementsAre("Java_com_arvex_host_jex_qiv_jexQiv_QIVSetTestParams"));
+
+  EXPECT_EQ(JNI_OnLoad(nullptr, nullptr), JNI_VERSION_1_2);
+  JNI_OnUnload(nullptr, nullptr);
+}
+
+TEST_F(JniExports, EnterAPin) {
+  const jlong instance = NewInstance();
+  const jint session = ShowPad(instance);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt) << TakeDebugOutput();
+  EXPECT_EQ(m_component.calls, "GetSurface Lock GetInfo FreeInfo Unlock FreeSurface");
+  EXPECT_TRUE(Shows({{sim::LastPicture(), kCentred}}));
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVMouseDown(&m_vm, nullptr, session, kImage, Pair(1, 1));
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_INVALID_MOUSE_INPUT);
+
+  for (const char digit : std::string("4071")) {
+    const auto [x, y] = PlaceOfDigit(digit);
+    Java_com_arvex_host_jex_qiv_jexQiv_QIVMouseDown(&m_vm, nullptr, session, kImage, Pair(x, y));
+    Java_com_arvex_host_jex_qiv_jexQiv_QIVMouseUp(&m_vm, nullptr, session, kImage, Pair(x, y));
+  }
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVSubmitInput__II(&m_vm, nullptr, session, kImage);
+  EXPECT_THAT(sim::TakeEntries(), testing::ElementsAre(testing::Field(&sim::Entry::text, "4071")));
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVReleaseImage(&m_vm, nullptr, session, kImage);
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVCloseSession(&m_vm, nullptr, session);
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, instance);
+  EXPECT_EQ(sim::OpenHostSessions(), 0u);
+}
+
+TEST_F(JniExports, TellAListenerThatTheSessionIsLost) {
+  const jlong instance = NewInstance();
+  const jint session = ShowPad(instance);
+  JavaListener listener;
+  std::future<Notification> notification = listener.notification.get_future();
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVRegisterEvents(&m_vm, nullptr, session, 0, &listener);
+
+  sim::LoseProtectedSession();
+  ASSERT_EQ(notification.wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(notification.get(), (Notification{instance, session, QIV_EVENT_SESSION_LOST, QIV_S_SUCCESS}));
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__(&m_vm, nullptr);
+  EXPECT_EQ(m_vm.AttachedThreads(), 0);
+  EXPECT_EQ(m_vm.GlobalReferences(), 0);
+}
+
+TEST_F(JniExports, NeedJawtAndKeepItWhileAnInstanceIsOpen) {
+  sim::FailCall("LoadLibraryW");
+  NewInstance();
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_INIT_FAILED);
+  EXPECT_EQ(sim::OpenHostSessions(), 0u);
+
+  const jlong first = NewInstance();
+  const jlong second = NewInstance();
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, first);
+  EXPECT_TRUE(IsJawtLoaded());
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, second);
+  EXPECT_FALSE(IsJawtLoaded());
+}
+
+}  // namespace
+}  // namespace qiv::test
