@@ -2,14 +2,26 @@
 
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 600
+RENDERER ?= d3d11
 
-.PHONY: all test bench fuzz lint format clean packages windows native
+.PHONY: all demo test bench fuzz lint format clean packages windows native
 
 all: windows native
 
 windows native: packages
 	cmake --preset $@ --log-level=WARNING
 	cmake --build --preset $@ --parallel $(JOBS)
+
+# With a display a person enters the PIN; without one the demo does, and leaves a picture. RENDERER=d3d9 picks
+# the other renderer.
+demo: packages
+	cmake --preset windows --log-level=WARNING
+	cmake --build --preset windows --parallel $(JOBS) --target pinpad_demo
+ifeq ($(DISPLAY),)
+	tools/with-wine wine build/windows/pinpad_demo.exe $(RENDERER) build/demo.png
+else
+	tools/with-wine --own-display wine build/windows/pinpad_demo.exe $(RENDERER)
+endif
 
 test: all
 	ctest --preset native --parallel $(JOBS)
