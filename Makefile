@@ -27,10 +27,11 @@ test: all
 	ctest --preset native --parallel $(JOBS)
 	tools/with-wine ctest --preset windows --parallel $(JOBS)
 
-bench: packages
+bench: windows
 	cmake --preset bench --log-level=WARNING
 	cmake --build --preset bench --parallel $(JOBS)
 	build/bench/qiv_bench --benchmark_repetitions=15 --benchmark_min_time=0.1 --benchmark_enable_random_interleaving
+	tools/with-wine wine build/windows/display_bench.exe
 
 fuzz: packages
 	cmake --preset fuzz --log-level=WARNING -DQIV_FUZZ_SECONDS=$(FUZZ_SECONDS)

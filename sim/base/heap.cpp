@@ -18,7 +18,7 @@ namespace sim {
 namespace {
 
 constexpr std::string_view kFence = "end of the block";
-constexpr size_t kSecretsKept = 32;
+constexpr size_t kSecretsKept = 4;
 
 struct Heap {
   std::unordered_map<const void*, size_t> sizes;

@@ -14,7 +14,7 @@ namespace sim {
 // write just beyond a block, or a block freed with a secret still in it, is a violation.
 void WatchHeap(HMODULE module);
 
-// Names bytes that must be wiped before their memory is freed. Only the latest few dozen are remembered.
+// Names bytes that must be wiped before their memory is freed. Only the latest few are remembered.
 void WatchSecret(std::span<const uint8_t> secret);
 
 // The size of the watched block that begins there, if one does.
