@@ -1,7 +1,5 @@
 #include "pad.h"
 
-#include <windowsx.h>
-
 #include "colors.h"
 
 #define IMAGE_ID QIV_IMAGE_ID_FIRST
@@ -32,15 +30,8 @@ static QivResultType ShowImage(Pad* pad) {
   return status;
 }
 
-static uint16_t Clamp(int value, int limit) {
-  if (value < 0) return 0;
-  return (uint16_t)(value < limit ? value : limit - 1);
-}
-
-/* A release beyond the pad is moved to its edge, where it is no click but still takes the mark away. */
 static QivPoint PointOf(LPARAM position) {
-  const QivPoint point = {Clamp(GET_X_LPARAM(position), PAD_WIDTH),
-                          Clamp(GET_Y_LPARAM(position), PAD_HEIGHT)};
+  const QivPoint point = {LOWORD(position), HIWORD(position)};
   return point;
 }
 
