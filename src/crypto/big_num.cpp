@@ -8,13 +8,13 @@ template <Word kValue>
 const BigNum* Constant() {
   static constexpr Word kWords[] = {kValue, 0};
   static constexpr Word* kArrays = const_cast<Word*>(kWords);
-  static constexpr BigNum kNumber = {BigNum::kId, NumberSign::kPositive, 1, 1, kArrays, kArrays + 1};
+  static constexpr BigNum kNumber = {BigNum::kId, NumberSign::Positive, 1, 1, kArrays, kArrays + 1};
   return &kNumber;
 }
 
 NumberOrder OrderOf(int difference) {
-  if (difference == 0) return NumberOrder::kEqual;
-  return difference > 0 ? NumberOrder::kGreater : NumberOrder::kLess;
+  if (difference == 0) return NumberOrder::Equal;
+  return difference > 0 ? NumberOrder::Greater : NumberOrder::Less;
 }
 
 uint32_t ScratchNodeBytes(int bits) {
@@ -108,11 +108,11 @@ const BigNum* BigNumTwo() {
 
 int BigNumSign(const BigNum* number) {
   if (BigNumIsZero(number)) return 0;
-  return number->sign == NumberSign::kPositive ? 1 : -1;
+  return number->sign == NumberSign::Positive ? 1 : -1;
 }
 
 int BigNumCompareSigned(const BigNum* a, const BigNum* b) {
-  const int direction = a->sign == NumberSign::kPositive ? 1 : -1;
+  const int direction = a->sign == NumberSign::Positive ? 1 : -1;
   if (a->sign != b->sign) return direction;
   return direction * WordsCompareTrimmed(a->value, a->size, b->value, b->size);
 }

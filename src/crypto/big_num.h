@@ -12,8 +12,8 @@
 
 namespace qiv {
 
-enum class NumberSign : uint32_t { kNegative = 0, kPositive = 1 };
-enum class NumberOrder : uint32_t { kEqual = 0, kGreater = 1, kLess = 2 };
+enum class NumberSign : uint32_t { Negative = 0, Positive = 1 };
+enum class NumberOrder : uint32_t { Equal = 0, Greater = 1, Less = 2 };
 
 struct BigNum {
   static constexpr uint32_t kId = 0x4249474E;
@@ -97,9 +97,9 @@ int BigNumSign(const BigNum* number);                       // 1, 0 or -1
 int BigNumCompareSigned(const BigNum* a, const BigNum* b);  // has the sign of a - b
 
 // Makes a number of the first `n` words of its value array, once an operation has written them.
-inline void BigNumFinish(BigNum* number, int n, NumberSign sign = NumberSign::kPositive) {
+inline void BigNumFinish(BigNum* number, int n, NumberSign sign = NumberSign::Positive) {
   number->size = WordsTrimLength(number->value, n);
-  number->sign = BigNumIsZero(number) ? NumberSign::kPositive : sign;
+  number->sign = BigNumIsZero(number) ? NumberSign::Positive : sign;
 }
 
 // These four zero the rest of the room.

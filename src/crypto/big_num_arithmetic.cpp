@@ -22,12 +22,12 @@ Term TermOf(const BigNum& number) {
 }
 
 Term Negated(Term term) {
-  term.sign = term.sign == NumberSign::kPositive ? NumberSign::kNegative : NumberSign::kPositive;
+  term.sign = term.sign == NumberSign::Positive ? NumberSign::Negative : NumberSign::Positive;
   return term;
 }
 
 NumberSign ProductSign(const BigNum& a, const BigNum& b) {
-  return a.sign == b.sign ? NumberSign::kPositive : NumberSign::kNegative;
+  return a.sign == b.sign ? NumberSign::Positive : NumberSign::Negative;
 }
 
 CryptoStatus AddMagnitudes(Term larger, Term smaller, BigNum* r) {
@@ -65,8 +65,9 @@ CryptoStatus AddTerms(Term a, Term b, BigNum* r) {
 // Forms a * b in the buffer of `r`, where it disturbs no operand. The buffer is one word longer than the
 // room; no value of `r` could bring a product that is longer still back into range.
 std::optional<Term> ProductInBuffer(const BigNum& a, const BigNum& b, BigNum* r) {
-  if (BigNumIsZero(&a) || BigNumIsZero(&b))
-    return Term{NumberSign::kPositive, WordsFillTo(r->buffer, 0, 1), 1};
+  if (BigNumIsZero(&a) || BigNumIsZero(&b)) {
+    return Term{NumberSign::Positive, WordsFillTo(r->buffer, 0, 1), 1};
+  }
 
   int size = r->room + 1;
   if (a.size + b.size - 1 > size || !WordsMul(a.value, a.size, b.value, b.size, r->buffer, &size)) return {};
@@ -137,7 +138,7 @@ Term LehmerGcd(Word* x, int nx, Word* y, int ny) {
     }
   }
   if (nx == 1) x[0] = WordGcd(x[0], y[0]);
-  return {NumberSign::kPositive, x, nx};
+  return {NumberSign::Positive, x, nx};
 }
 
 }  // namespace
@@ -182,10 +183,10 @@ CryptoStatus BigNumMod(Context<const BigNum> a, Context<const BigNum> m, Context
 
   WorkArrays work(*a);
   Word* const dividend = work.CopyOfValue();
-  Term remainder{NumberSign::kPositive, dividend, 0};
+  Term remainder{NumberSign::Positive, dividend, 0};
   WordsDivide(dividend, a->size, m->value, m->size, nullptr, nullptr, &remainder.size);
-  if (a->sign == NumberSign::kNegative && WordsSignificantLength(remainder.words, remainder.size) > 0) {
-    return SubtractMagnitudes({NumberSign::kPositive, m->value, m->size}, remainder, r);
+  if (a->sign == NumberSign::Negative && WordsSignificantLength(remainder.words, remainder.size) > 0) {
+    return SubtractMagnitudes({NumberSign::Positive, m->value, m->size}, remainder, r);
   }
   return BigNumSet(remainder.sign, remainder.size, remainder.words, r);
 }
@@ -197,7 +198,7 @@ CryptoStatus BigNumGcd(Context<const BigNum> a, Context<const BigNum> b, Context
   }
 
   const int order = WordsCompareLengths(a->value, a->size, b->value, b->size);
-  if (order == 0) return BigNumSet(NumberSign::kPositive, a->size, a->value, gcd);
+  if (order == 0) return BigNumSet(NumberSign::Positive, a->size, a->value, gcd);
   if (order < 0) std::swap(a, b);
 
   WorkArrays larger(*a);

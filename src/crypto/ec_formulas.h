@@ -175,8 +175,9 @@ class EcFormulas {
     for (int i = WordsHighestSetBit(triple, triple_size) - 1; i > 0; --i) {
       Double(r, r, curve, scratch);
       const Word triple_bit = WordsBit(triple, triple_size, i);
-      if (triple_bit != WordsBit(k->value, k->size, i))
+      if (triple_bit != WordsBit(k->value, k->size, i)) {
         Add(r, triple_bit ? &plus : &minus, r, curve, scratch);
+      }
     }
   }
 
@@ -282,7 +283,7 @@ class EcFormulas {
                                 Scratch* scratch) {
     EcPoint copy = EcPointTake(scratch);
     EcPointCopy(point, &copy);
-    if (scalar->sign == NumberSign::kNegative) Negate(&copy, &copy, curve);
+    if (scalar->sign == NumberSign::Negative) Negate(&copy, &copy, curve);
     return copy;
   }
 };

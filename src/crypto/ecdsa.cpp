@@ -21,8 +21,9 @@ void ComputeS(const BigNum* digest, const BigNum* private_key, const BigNum* r, 
               const EcCurve& curve) {
   BigNumScratchList* scratch = curve.scratch;
   const auto [k_inverse, sum, term] = BigNumScratchListTakeMany<3>(&scratch);
-  if (BigNumModInverse(curve.ephemeral.private_key, curve.order, k_inverse) != CRYPTO_OK)
+  if (BigNumModInverse(curve.ephemeral.private_key, curve.order, k_inverse) != CRYPTO_OK) {
     return BigNumSetZero(s);
+  }
 
   MontgomeryContext* const mont = curve.order_mont;
   MontgomeryEncode(private_key, mont, sum);
@@ -76,7 +77,7 @@ CryptoStatus EcKeyPairGenerate(Context<BigNum> private_key, Context<EcPoint> pub
 CryptoStatus EcKeyPairSet(Context<const BigNum> private_key, Context<const EcPoint> public_key, bool regular,
                           Context<EcCurve> curve) {
   const EcKeySlot& slot = regular ? curve->regular : curve->ephemeral;
-  if (private_key) BigNumSet(NumberSign::kPositive, private_key->size, private_key->value, slot.private_key);
+  if (private_key) BigNumSet(NumberSign::Positive, private_key->size, private_key->value, slot.private_key);
   if (public_key) StorePublicKey(public_key, slot.public_key, curve);
   return CRYPTO_OK;
 }

@@ -193,8 +193,9 @@ void FixedPrime<kBits>::ModReduce(Word* product) {
 
   Word carry = 0;
   while (static_cast<int32_t>(value.back()) < 0) WordsAdd(value.data(), p, value.data(), kLength, &carry);
-  while (WordsCompare(value.data(), p, kLength) >= 0)
+  while (WordsCompare(value.data(), p, kLength) >= 0) {
     WordsSub(value.data(), p, value.data(), kLength, &carry);
+  }
   std::copy_n(value.begin(), kWords, product);
 }
 

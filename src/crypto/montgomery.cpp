@@ -40,7 +40,7 @@ CryptoStatus MontgomeryInit(int, int words, Context<MontgomeryContext> mont) {
 }
 
 CryptoStatus MontgomerySetModulus(const Word* m, int n, Context<MontgomeryContext> mont) {
-  BigNumSet(NumberSign::kPositive, n, m, mont->modulus);
+  BigNumSet(NumberSign::Positive, n, m, mont->modulus);
   mont->words = mont->modulus->size;
   if (!BigNumIsOdd(mont->modulus)) return CRYPTO_E_BAD_MODULUS;
 
@@ -71,7 +71,7 @@ CryptoStatus MontgomeryMul(Context<const BigNum> a, Context<const BigNum> b, Con
                            Context<BigNum> r) {
   MontgomeryMulCore(a->value, a->size, b->value, b->size, mont->modulus->value, mont->words, r->value,
                     &r->size, &mont->m_inverse, mont->product->value);
-  r->sign = NumberSign::kPositive;
+  r->sign = NumberSign::Positive;
   return CRYPTO_OK;
 }
 

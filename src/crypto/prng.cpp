@@ -78,7 +78,7 @@ CryptoStatus PrngSetSeed(Context<const BigNum> seed, Context<PrngContext> prng) 
 }
 
 CryptoStatus PrngGetSeed(Context<const PrngContext> prng, Context<BigNum> seed) {
-  return BigNumSet(NumberSign::kPositive, WordsForBits(prng->seed_bits), prng->seed.data(), seed);
+  return BigNumSet(NumberSign::Positive, WordsForBits(prng->seed_bits), prng->seed.data(), seed);
 }
 
 CryptoStatus PrngGenerateWords(Word* out, int bits, Context<PrngContext> prng) {

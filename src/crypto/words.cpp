@@ -99,8 +99,9 @@ int WordsShiftRight(const Word* src, Word* dst, int n, int bits) {
 int WordsReadOctets(Word* words, const uint8_t* octets, int length) {
   const int n = std::max((length + kWordBytes - 1) / kWordBytes, 1);
   WordsFill(0, words, n);
-  for (int i = 0; i < length; ++i)
+  for (int i = 0; i < length; ++i) {
     words[i / kWordBytes] |= Word{octets[length - 1 - i]} << 8 * (i % kWordBytes);
+  }
   return n;
 }
 

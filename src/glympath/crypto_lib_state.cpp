@@ -28,7 +28,7 @@ void CryptoLibState::InitPrng() {
   SYSTEMTIME now;
   GetSystemTime(&now);
   const auto words = std::bit_cast<std::array<Word, kTimeWords>>(now);
-  const BigNumWrapper seed(words.data(), kTimeWords, NumberSign::kPositive);
+  const BigNumWrapper seed(words.data(), kTimeWords, NumberSign::Positive);
   PrngSetSeed(seed.Get(), prng.get());
 }
 

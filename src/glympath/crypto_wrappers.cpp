@@ -7,7 +7,7 @@ constexpr int kCurveBits = 256;
 constexpr int kCurveWords = WordsForBits(kCurveBits);
 
 BigNumWrapper UnsetNumber() {
-  return {nullptr, kCurveWords, NumberSign::kPositive};
+  return {nullptr, kCurveWords, NumberSign::Positive};
 }
 
 }  // namespace

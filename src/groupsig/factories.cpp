@@ -176,7 +176,7 @@ Owned<BigNum> ZovaBigNumCreate(const void* data, int size, bool octets, MutableB
         const CryptoStatus status = BigNumInit(words, number);
         if (status != CRYPTO_OK || !data) return status;
         if (octets) return BigNumFromOctets(static_cast<const uint8_t*>(data), size, number);
-        return BigNumSet(NumberSign::kPositive, words, static_cast<const Word*>(data), number);
+        return BigNumSet(NumberSign::Positive, words, static_cast<const Word*>(data), number);
       });
 }
 

@@ -16,7 +16,7 @@ constexpr int kMaxNonResidue = 1024;
 // A number over the words of an operand, for the operations that only read it.
 BigNum ReadOnlyNumber(const Word* words, int length) {
   return {.id = BigNum::kId,
-          .sign = NumberSign::kPositive,
+          .sign = NumberSign::Positive,
           .size = WordsTrimLength(words, length),
           .room = length,
           .value = const_cast<Word*>(words),
@@ -139,7 +139,7 @@ void PFMontExpCore(const Word* a, const Word* exponent, int length, Word* r, con
   const BigNum base = ReadOnlyNumber(a, field.element_length);
   const BigNum e = ReadOnlyNumber(exponent, length);
   BigNum power = {.id = BigNum::kId,
-                  .sign = NumberSign::kPositive,
+                  .sign = NumberSign::Positive,
                   .size = 0,
                   .room = field.element_length,
                   .value = scratch.Take(),

@@ -13,11 +13,11 @@ namespace {
 
 TEST(BigNum, SettingTrimsAndKeepsZeroPositive) {
   const ContextBuffer<BigNum> zero(BigNumContextSize, 1);
-  BigNumInitWord(zero, NumberSign::kNegative, 0);
+  BigNumInitWord(zero, NumberSign::Negative, 0);
   EXPECT_EQ(HexOf(zero.Get()), "0");
 
   const Number number(2);
-  BigNumSet(NumberSign::kNegative, 5, Words{7, 1, 0, 0, 0}.data(), number);
+  BigNumSet(NumberSign::Negative, 5, Words{7, 1, 0, 0, 0}.data(), number);
   NumberSign sign{};
   Words words(2);
   int size = 0, bits = 0, room = 0;
@@ -25,7 +25,7 @@ TEST(BigNum, SettingTrimsAndKeepsZeroPositive) {
   BigNumExport(nullptr, &bits, nullptr, number);
   BigNumCapacity(number, &room);
   EXPECT_EQ(std::tuple(sign, size, words, bits, room),
-            std::tuple(NumberSign::kNegative, 2, Words{7, 1}, 33, 2));
+            std::tuple(NumberSign::Negative, 2, Words{7, 1}, 33, 2));
 
   const Word* view = nullptr;
   BigNumView(nullptr, &bits, &view, zero);
@@ -49,7 +49,7 @@ TEST(BigNum, ComparisonsAreSigned) {
   const char* const ascending[] = {"-100000000", "-2", "-1", "0", "3", "100000000"};
   constexpr int kZeroIndex = 3;
   const auto order = [](int i, int j) {
-    return i == j ? NumberOrder::kEqual : i > j ? NumberOrder::kGreater : NumberOrder::kLess;
+    return i == j ? NumberOrder::Equal : i > j ? NumberOrder::Greater : NumberOrder::Less;
   };
   NumberOrder result{};
   for (int i = 0; i < std::ssize(ascending); ++i) {

@@ -19,9 +19,9 @@ std::string HexOf(const BigNum* number) {
   const std::string magnitude = HexOf(Words(number->value, number->value + number->size));
   EXPECT_EQ(number->size, WordsForBits(4 * Length(magnitude))) << magnitude;
   EXPECT_LE(number->size, number->room) << magnitude;
-  if (number->sign == NumberSign::kPositive) return magnitude;
+  if (number->sign == NumberSign::Positive) return magnitude;
 
-  EXPECT_EQ(number->sign, NumberSign::kNegative);
+  EXPECT_EQ(number->sign, NumberSign::Negative);
   EXPECT_NE(magnitude, "0");
   return "-" + magnitude;
 }
@@ -41,7 +41,7 @@ Number::Number(std::string_view hex, int room)
     : Number(std::max(room, WordsForBits(4 * Length(Digits(hex))))) {
   const Bytes octets = FromHex(Digits(hex));
   BigNumFromOctets(octets.data(), Length(octets), *this);
-  if (hex.starts_with('-')) Get()->sign = NumberSign::kNegative;
+  if (hex.starts_with('-')) Get()->sign = NumberSign::Negative;
 }
 
 }  // namespace qiv::test

@@ -82,8 +82,9 @@ Words OperandSource::NextWords(int count) {
   constexpr Word kEdges[] = {0, 0, 1, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFE, 0xFFFFFFFF, 0xFFFFFFFF};
   const bool from_edges = Between(0, 1);
   Words words(count);
-  for (Word& word : words)
+  for (Word& word : words) {
     word = from_edges ? kEdges[m_random() % std::size(kEdges)] : static_cast<Word>(m_random());
+  }
   return words;
 }
 

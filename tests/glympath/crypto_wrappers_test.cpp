@@ -28,10 +28,10 @@ TEST(CryptoWrappers, TheCurveIsP256WithItsGeneratorAndOrder) {
 
 TEST(CryptoWrappers, AHolderKeepsItsOwnSignedCopy) {
   const Word words[] = {2, 1, 0};
-  BigNumWrapper number(words, 3, NumberSign::kNegative);
+  BigNumWrapper number(words, 3, NumberSign::Negative);
   number.Assign(number);
   const BigNumHolder holder(number);
-  number.Assign(BigNumWrapper(words, 1, NumberSign::kPositive));
+  number.Assign(BigNumWrapper(words, 1, NumberSign::Positive));
   EXPECT_EQ(HexOf(holder.Get().Get()), "-100000002");
   EXPECT_EQ(HexOf(number.Get()), "2");
 }
