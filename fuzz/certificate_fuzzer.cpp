@@ -57,7 +57,7 @@ void CheckCertificate(const X509Arena* arena, const X509Certificate& certificate
 void Fuzz(ByteView input) {
   UniqueX509ParseResult result;
   const X509Status status = X509ParseCertificate(input.data(), static_cast<uint32_t>(input.size()), &result);
-  Require((status == X509Status::kOk) == (result != nullptr));
+  Require((status == X509Status::Ok) == (result != nullptr));
   if (!result) return;
 
   Require(result->certificate_length <= input.size());

@@ -39,8 +39,9 @@ class Decoder : public Com<IDirectXVideoDecoder> {
   Decoder() { Serve<&IDirectXVideoDecoderVtbl::Execute, &Decoder::Execute>(); }
 
   HRESULT Execute(const DXVA2_DecodeExecuteParams* params) {
-    if (params->NumCompBuffers != 0 || !params->pExtensionData)
+    if (params->NumCompBuffers != 0 || !params->pExtensionData) {
       return Reject("video for the auxiliary decoder");
+    }
     const DXVA2_DecodeExtensionData& call = *params->pExtensionData;
     const Input input = InputAt(call.pPrivateInputData, call.PrivateInputDataSize);
     const Output output = OutputAt(call.pPrivateOutputData, call.PrivateOutputDataSize);
@@ -71,31 +72,34 @@ class Decoder : public Com<IDirectXVideoDecoder> {
   static HRESULT CountAccelerators(Output output) {
     if (output.size() != sizeof(int32_t)) return Reject("a malformed count of accelerators");
     Store(output, 0, AcceleratorCount());
-    return Receive({DriverRequest::kCountAccelerators, {}, kCountAccelerators}).result;
+    return Receive({DriverRequest::CountAccelerators, {}, kCountAccelerators}).result;
   }
 
   static HRESULT ListAccelerators(Output output) {
-    if (output.size() != AcceleratorCount() * sizeof(GUID))
+    if (output.size() != AcceleratorCount() * sizeof(GUID)) {
       return Reject("a list of accelerators of the wrong size");
+    }
     for (size_t at = 0; at < output.size(); at += sizeof(GUID)) Store(output, at, kOtherGuid);
     if (Settings().lists_accel_service) Store(output.last(sizeof(GUID)), 0, qiv::GUID_GLYM_ACCEL_SERVICE);
-    return Receive({DriverRequest::kListAccelerators, {}, kListAccelerators}).result;
+    return Receive({DriverRequest::ListAccelerators, {}, kListAccelerators}).result;
   }
 
   static HRESULT QueryCaps(Input input, Output output) {
-    if (!NamesService(input) || output.size() != kCapsSize)
+    if (!NamesService(input) || output.size() != kCapsSize) {
       return Reject("a malformed query of an accelerator");
+    }
     std::ranges::fill(output, uint8_t{0});
     Store(output, kKeyExchangeTypesAt, Settings().key_exchange_types);
-    return Receive({DriverRequest::kQueryAccelCaps, CopyOf(input), kQueryAccelCaps}).result;
+    return Receive({DriverRequest::QueryAccelCaps, CopyOf(input), kQueryAccelCaps}).result;
   }
 
   // The parameter comes in the output buffer, and is recorded as the input.
   HRESULT CreateService(Input input, Output parameter) {
-    if (!NamesService(input) || parameter.size() != kServiceParameterSize)
+    if (!NamesService(input) || parameter.size() != kServiceParameterSize) {
       return Reject("a malformed service");
+    }
     const HRESULT hr =
-        Receive({DriverRequest::kCreateAccelService, CopyOf(parameter), kCreateAccelService}).result;
+        Receive({DriverRequest::CreateAccelService, CopyOf(parameter), kCreateAccelService}).result;
     if (SUCCEEDED(hr)) m_service.emplace();
     return hr;
   }
@@ -103,7 +107,7 @@ class Decoder : public Com<IDirectXVideoDecoder> {
   HRESULT DestroyService(Input input, Output output) {
     if (!NamesService(input) || !output.empty()) return Reject("a malformed end of a service");
     m_service.reset();
-    return Receive({DriverRequest::kDestroyAccelService, CopyOf(input), kDestroyAccelService}).result;
+    return Receive({DriverRequest::DestroyAccelService, CopyOf(input), kDestroyAccelService}).result;
   }
 
   std::optional<ProtectedPath> m_service;

@@ -61,7 +61,7 @@ bool Channel::Sequence::Accept(uint32_t number) {
 }
 
 Channel::Channel(const GUID& status_query, HANDLE device)
-    : m_status_query(status_query),
+    : m_statusQuery(status_query),
       m_device(device),
       m_handle(Settings().null_channel_handle ? nullptr : NewHandle()),
       m_certificate(Settings().certificate.value_or(OwnCertificate())) {}
@@ -86,7 +86,7 @@ HRESULT Channel::NegotiateKeyExchange(UINT size, const void* data) {
   WatchSecret(*key);
 
   const HRESULT hr =
-      Receive({.request = DriverRequest::kChannelKey, .input = CopyOf(wrapped), .key = *key}).result;
+      Receive({.request = DriverRequest::ChannelKey, .input = CopyOf(wrapped), .key = *key}).result;
   if (SUCCEEDED(hr)) m_key = Load<Block>(*key, 0);
   return hr;
 }
@@ -116,10 +116,11 @@ HRESULT Channel::Configure(UINT input_size, const void* input, void* output) {
 HRESULT Channel::Initialize(Input record) {
   if (record.size() != kInitializeSize) return Reject("an initialise command of the wrong size");
   const auto number = Load<uint32_t>(record, kTagSize + kSequenceAt);
-  if (number != Load<uint32_t>(record, kFirstConfigureAt))
+  if (number != Load<uint32_t>(record, kFirstConfigureAt)) {
     return Reject("an initialise command out of sequence");
+  }
 
-  const HRESULT hr = Receive({DriverRequest::kConfigureInitialize, CopyOf(record)}).result;
+  const HRESULT hr = Receive({DriverRequest::ConfigureInitialize, CopyOf(record)}).result;
   if (FAILED(hr)) return hr;
   m_configures.Start(number + 1);
   m_queries.Start(Load<uint32_t>(record, kFirstQueryAt));
@@ -137,8 +138,8 @@ HRESULT Channel::BindCryptoSession(Input record) {
     return Reject("a crypto-session command with a handle that is not its own");
   }
 
-  const HRESULT hr = Receive({DriverRequest::kConfigureCryptoSession, CopyOf(record)}).result;
-  if (SUCCEEDED(hr)) m_crypto_session = session;
+  const HRESULT hr = Receive({DriverRequest::ConfigureCryptoSession, CopyOf(record)}).result;
+  if (SUCCEEDED(hr)) m_cryptoSession = session;
   return hr;
 }
 
@@ -151,18 +152,18 @@ HRESULT Channel::Query(UINT input_size, const void* input, UINT output_size, voi
   if (!m_queries.Accept(Load<uint32_t>(query, kSequenceAt))) return Reject("a query out of sequence");
 
   const GUID type = Load<GUID>(query, kTypeAt);
-  const bool asks_status = type == m_status_query;
+  const bool asks_status = type == m_statusQuery;
   if (!asks_status && type != qiv::kQueryDeviceHandle) return Reject("an unknown query");
 
   const DriverRequest request =
-      asks_status ? DriverRequest::kQuerySessionStatus : DriverRequest::kQueryDeviceHandle;
+      asks_status ? DriverRequest::QuerySessionStatus : DriverRequest::QueryDeviceHandle;
   const Misbehaviour misbehaviour = Receive({request, CopyOf(query)});
   if (FAILED(misbehaviour.result)) return misbehaviour.result;
 
   StartAnswer(query, answer);
   if (asks_status) {
     Store(answer, kAnswerValueAt,
-          std::array<uint32_t, 2>{CryptoSession::IsAlive(m_crypto_session), kStatusTrailer});
+          std::array<uint32_t, 2>{CryptoSession::IsAlive(m_cryptoSession), kStatusTrailer});
   } else {
     Store(answer, kAnswerValueAt, ReportedDevice());
   }

@@ -47,14 +47,14 @@ class Channel {
   HANDLE ReportedDevice() const;
   void Sign(Output answer) const;
 
-  GUID m_status_query;
+  GUID m_statusQuery;
   HANDLE m_device;
   HANDLE m_handle;
   std::vector<uint8_t> m_certificate;
   std::optional<Block> m_key;
   Sequence m_configures;
   Sequence m_queries;
-  HANDLE m_crypto_session = nullptr;
+  HANDLE m_cryptoSession = nullptr;
 };
 
 }  // namespace sim::driver

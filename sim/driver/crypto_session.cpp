@@ -70,8 +70,9 @@ HRESULT CryptoSession::NegotiateKeyExchange(UINT size, const void* data) {
 
 HRESULT CryptoSession::Decrypt(const void* iv, std::span<const uint8_t> encrypted,
                                std::span<uint8_t> decrypted) const {
-  if (!iv || encrypted.size() != decrypted.size())
+  if (!iv || encrypted.size() != decrypted.size()) {
     return Reject("a decryption without IV or of unequal sizes");
+  }
   if (!StreamKey()) return E_FAIL;
   ApplyCtr(*StreamKey(), Load<Block>(InputAt(iv, sizeof(Block)), 0), encrypted, decrypted);
   return S_OK;

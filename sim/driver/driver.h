@@ -40,23 +40,23 @@ void LoseProtectedSession();
 
 enum class DriverRequest {
   // The authenticated channel.
-  kChannelKey,
-  kConfigureInitialize,
-  kConfigureCryptoSession,
-  kQueryDeviceHandle,
-  kQuerySessionStatus,
+  ChannelKey,
+  ConfigureInitialize,
+  ConfigureCryptoSession,
+  QueryDeviceHandle,
+  QuerySessionStatus,
   // The protected-path functions, through either transport.
-  kGetCapabilities,
-  kGetHandle,
-  kSetStreamKey,
-  kInvalidateStreamKey,
-  kCloseSession,
+  GetCapabilities,
+  GetHandle,
+  SetStreamKey,
+  InvalidateStreamKey,
+  CloseSession,
   // The auxiliary decoder's own functions.
-  kCountAccelerators,
-  kListAccelerators,
-  kQueryAccelCaps,
-  kCreateAccelService,
-  kDestroyAccelService,
+  CountAccelerators,
+  ListAccelerators,
+  QueryAccelCaps,
+  CreateAccelService,
+  DestroyAccelService,
 };
 
 struct Misbehaviour {

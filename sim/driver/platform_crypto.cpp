@@ -31,8 +31,9 @@ std::vector<uint8_t> ExportPublicKey(BCRYPT_KEY_HANDLE key) {
   ULONG size = 0;
   if (!BCRYPT_SUCCESS(BCryptExportKey(key, nullptr, BCRYPT_RSAPUBLIC_BLOB, nullptr, 0, &size, 0))) return {};
   std::vector<uint8_t> blob(size);
-  if (!BCRYPT_SUCCESS(BCryptExportKey(key, nullptr, BCRYPT_RSAPUBLIC_BLOB, blob.data(), size, &size, 0)))
+  if (!BCRYPT_SUCCESS(BCryptExportKey(key, nullptr, BCRYPT_RSAPUBLIC_BLOB, blob.data(), size, &size, 0))) {
     return {};
+  }
   return blob;
 }
 
@@ -63,8 +64,9 @@ NTSTATUS EncryptWithOaep(BCRYPT_KEY_HANDLE handle, driver::Input message,
 NTSTATUS Encrypt(BCRYPT_KEY_HANDLE key, PUCHAR input, ULONG input_size, void* padding, PUCHAR iv,
                  ULONG iv_size, PUCHAR output, ULONG output_size, ULONG* written, ULONG flags) {
   const Inside inside;
-  if (const auto fault = InjectedFault("BCryptEncrypt", kStatusUnsuccessful))
+  if (const auto fault = InjectedFault("BCryptEncrypt", kStatusUnsuccessful)) {
     return static_cast<NTSTATUS>(*fault);
+  }
   if (flags != BCRYPT_PAD_OAEP) {
     return BCryptEncrypt(key, input, input_size, padding, iv, iv_size, output, output_size, written, flags);
   }

@@ -27,15 +27,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {5, DriverRequest::kCloseSession, 20, 20},
-    {7, DriverRequest::kInvalidateStreamKey, 28, 20},
-    {9, DriverRequest::kGetCapabilities, 16, 40},
-    {16, DriverRequest::kGetHandle, 16, 20},
+    {5, DriverRequest::CloseSession, 20, 20},
+    {7, DriverRequest::InvalidateStreamKey, 28, 20},
+    {9, DriverRequest::GetCapabilities, 16, 40},
+    {16, DriverRequest::GetHandle, 16, 20},
 };
 
 bool Carries(uint32_t function, DriverRequest request) {
-  if (request == DriverRequest::kGetHandle) return function == kGetHandle;
-  if (request == DriverRequest::kGetCapabilities) return function == kKeyExchangeHeavy;
+  if (request == DriverRequest::GetHandle) return function == kGetHandle;
+  if (request == DriverRequest::GetCapabilities) return function == kKeyExchangeHeavy;
   return function == kKeyExchange || function == kKeyExchangeHeavy || function == kKeyExchangeId;
 }
 
@@ -57,10 +57,9 @@ HRESULT ProtectedPath::SetStreamKey(Input input, Output output) {
   if (!stream) return Reject("a key for an unknown type of stream");
 
   auto key = Load<Block>(input, kStreamKeyAt[*stream]);
-  if (m_keys_come_wrapped) key = DecryptBlock(m_keys[*stream].value_or(Block{}), key);
+  if (m_keysComeWrapped) key = DecryptBlock(m_keys[*stream].value_or(Block{}), key);
 
-  const HRESULT hr =
-      Receive({DriverRequest::kSetStreamKey, CopyOf(input), kSetStreamKey, CopyOf(key)}).result;
+  const HRESULT hr = Receive({DriverRequest::SetStreamKey, CopyOf(input), kSetStreamKey, CopyOf(key)}).result;
   if (SUCCEEDED(hr)) m_keys[*stream] = key;
   return hr;
 }
@@ -77,12 +76,12 @@ HRESULT ProtectedPath::RunCommand(uint32_t function, Input input, Output output)
       Load<uint32_t>(input, kLengthAt) != input.size() - kHeaderSize) {
     return Reject("a malformed command " + std::to_string(command->id));
   }
-  if (command->request != DriverRequest::kGetCapabilities &&
-      Load<uint32_t>(input, kVersionAt) != m_api_version) {
+  if (command->request != DriverRequest::GetCapabilities &&
+      Load<uint32_t>(input, kVersionAt) != m_apiVersion) {
     return Reject("a command in another version than the agreed one");
   }
 
-  if (command->request == DriverRequest::kGetHandle) m_keys_come_wrapped = false;
+  if (command->request == DriverRequest::GetHandle) m_keysComeWrapped = false;
   const Misbehaviour misbehaviour = Receive({command->request, CopyOf(input), function});
   if (FAILED(misbehaviour.result)) return misbehaviour.result;
 
@@ -94,13 +93,13 @@ HRESULT ProtectedPath::RunCommand(uint32_t function, Input input, Output output)
 }
 
 void ProtectedPath::CarryOut(DriverRequest request, Input input, Output output) {
-  if (request == DriverRequest::kGetCapabilities) {
+  if (request == DriverRequest::GetCapabilities) {
     const uint32_t own_version = Settings().api_version;
-    m_api_version = std::min(Load<uint32_t>(input, kVersionAt), own_version);
+    m_apiVersion = std::min(Load<uint32_t>(input, kVersionAt), own_version);
     Store(output, kDriverVersionAt, own_version);
-  } else if (request == DriverRequest::kGetHandle) {
+  } else if (request == DriverRequest::GetHandle) {
     Store(output, kHandleAt, kProtectedSessionHandle);
-  } else if (request == DriverRequest::kInvalidateStreamKey) {
+  } else if (request == DriverRequest::InvalidateStreamKey) {
     m_keys[Load<uint32_t>(input, kInvalidatedStreamAt) == 1].reset();
   } else {
     m_keys = {};

@@ -35,10 +35,10 @@ class ProtectedPath {
   HRESULT RunCommand(uint32_t function, Input input, Output output);
   void CarryOut(DriverRequest request, Input input, Output output);
 
-  uint32_t m_api_version = 0x30000;
+  uint32_t m_apiVersion = 0x30000;
   // Until a handle has been asked for, a key comes encrypted under the one before it, and the first under
   // zeros.
-  bool m_keys_come_wrapped = true;
+  bool m_keysComeWrapped = true;
   std::array<std::optional<Block>, 2> m_keys;
 };
 

@@ -22,7 +22,7 @@ RsaKey ReadDriverKey(ByteView driver_certificate) {
 
   UniqueX509ParseResult parsed;
   const auto length = static_cast<uint32_t>(der.Bytes().size());
-  if (X509ParseCertificate(der.Bytes().data(), length, &parsed) != X509Status::kOk) return {};
+  if (X509ParseCertificate(der.Bytes().data(), length, &parsed) != X509Status::Ok) return {};
 
   const X509RsaPublicKey* const key = parsed->certificate->RsaPublicKey();
   if (!key || key->modulus_length > AuthHelper::kKeyExchangeSize) return {};
@@ -43,7 +43,7 @@ HRESULT AuthHelper::InitPublicKey(const uint8_t* certificate, uint32_t length) {
   if (!certificate || length == 0) return E_INVALIDARG;
 
   const RsaKey key = ReadDriverKey({certificate, length});
-  m_crypto = std::make_unique<CryptoHelper>(CryptoMode::kCng);
+  m_crypto = std::make_unique<CryptoHelper>(CryptoMode::Cng);
   return m_crypto->Initialize(key.modulus.data(), static_cast<uint32_t>(key.modulus.size()),
                               key.exponent.data(), static_cast<uint32_t>(key.exponent.size()));
 }

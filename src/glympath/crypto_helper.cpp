@@ -46,8 +46,9 @@ DWORD SizeOf(ByteView bytes) {
 // Multiplies by x in GF(2^128), which leads from one CMAC subkey to the next.
 SecretArray<CryptoHelper::kBlockSize> Double(const SecretArray<CryptoHelper::kBlockSize>& block) {
   SecretArray<CryptoHelper::kBlockSize> doubled;
-  for (size_t i = 0; i + 1 < block.size(); ++i)
+  for (size_t i = 0; i + 1 < block.size(); ++i) {
     doubled[i] = static_cast<uint8_t>(block[i] << 1 | block[i + 1] >> 7);
+  }
   doubled.back() = static_cast<uint8_t>(block.back() << 1 ^ (block.front() >> 7) * kCmacPolynomial);
   return doubled;
 }
@@ -61,7 +62,7 @@ void DestroyKey(HCRYPTKEY& key) {
 HRESULT CryptoHelper::Initialize(const uint8_t* modulus, uint32_t modulus_length, const uint8_t* exponent,
                                  uint32_t exponent_length) {
   if (!modulus || modulus_length == 0 || exponent_length == 0) return E_INVALIDARG;
-  if (m_mode == CryptoMode::kCng && !exponent) return E_INVALIDARG;
+  if (m_mode == CryptoMode::Cng && !exponent) return E_INVALIDARG;
 
   if (!CryptAcquireContextA(&m_provider, nullptr, nullptr, PROV_RSA_AES,
                             CRYPT_VERIFYCONTEXT | CRYPT_SILENT | CRYPT_NEWKEYSET)) {
@@ -71,14 +72,14 @@ HRESULT CryptoHelper::Initialize(const uint8_t* modulus, uint32_t modulus_length
   if (FAILED(hr)) return hr;
 
   if (!CryptGenKey(m_provider, CALG_AES_128, kSessionKeyBits << kKeyBitsShift | CRYPT_EXPORTABLE,
-                   &m_session_key)) {
+                   &m_sessionKey)) {
     return CryptoApiFailure("CryptGenKey");
   }
   return S_OK;
 }
 
 HRESULT CryptoHelper::ImportPublicKey(ByteView modulus, const uint8_t* exponent, uint32_t exponent_length) {
-  if (m_mode == CryptoMode::kCng) return ImportCngKey(modulus, {exponent, exponent_length});
+  if (m_mode == CryptoMode::Cng) return ImportCngKey(modulus, {exponent, exponent_length});
   return ImportCryptoApiKey(modulus, exponent_length);
 }
 
@@ -91,10 +92,10 @@ HRESULT CryptoHelper::ImportCngKey(ByteView modulus, ByteView exponent) {
                                      .cbPrime2 = 0};
   std::vector<uint8_t> blob = Concatenate({BytesOf(header), exponent, modulus});
 
-  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&m_cng_algorithm, BCRYPT_RSA_ALGORITHM, nullptr, 0))) {
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&m_cngAlgorithm, BCRYPT_RSA_ALGORITHM, nullptr, 0))) {
     return CngFailure("BCryptOpenAlgorithmProvider");
   }
-  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(m_cng_algorithm, nullptr, BCRYPT_RSAPUBLIC_BLOB, &m_cng_public_key,
+  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(m_cngAlgorithm, nullptr, BCRYPT_RSAPUBLIC_BLOB, &m_cngPublicKey,
                                           blob.data(), SizeOf(blob), 0))) {
     return CngFailure("BCryptImportKeyPair");
   }
@@ -107,16 +108,16 @@ HRESULT CryptoHelper::ImportCryptoApiKey(ByteView modulus, uint32_t exponent) {
   const RSAPUBKEY key = {.magic = BCRYPT_RSAPUBLIC_MAGIC, .bitlen = 8 * SizeOf(modulus), .pubexp = exponent};
   const std::vector<uint8_t> blob = Concatenate({BytesOf(header), BytesOf(key), modulus});
 
-  if (!CryptImportKey(m_provider, blob.data(), SizeOf(blob), 0, 0, &m_public_key)) {
+  if (!CryptImportKey(m_provider, blob.data(), SizeOf(blob), 0, 0, &m_publicKey)) {
     return CryptoApiFailure("CryptImportKey");
   }
   return S_OK;
 }
 
 HRESULT CryptoHelper::Cleanup() {
-  DestroyKey(m_session_key);
-  DestroyKey(m_public_key);
-  if (m_cng_public_key && !BCRYPT_SUCCESS(BCryptDestroyKey(std::exchange(m_cng_public_key, nullptr)))) {
+  DestroyKey(m_sessionKey);
+  DestroyKey(m_publicKey);
+  if (m_cngPublicKey && !BCRYPT_SUCCESS(BCryptDestroyKey(std::exchange(m_cngPublicKey, nullptr)))) {
     LogError("BCryptDestroyKey");
   }
 
@@ -126,20 +127,20 @@ HRESULT CryptoHelper::Cleanup() {
   } else {
     m_provider = 0;
   }
-  if (m_cng_algorithm) BCryptCloseAlgorithmProvider(std::exchange(m_cng_algorithm, nullptr), 0);
+  if (m_cngAlgorithm) BCryptCloseAlgorithmProvider(std::exchange(m_cngAlgorithm, nullptr), 0);
   return hr;
 }
 
 HRESULT CryptoHelper::ExportSessionKey(SecretBytes* key) {
   if (!key) return E_INVALIDARG;
-  if (!m_provider || !m_session_key) return E_FAIL;
+  if (!m_provider || !m_sessionKey) return E_FAIL;
 
   DWORD size = 0;
-  if (!CryptExportKey(m_session_key, 0, PLAINTEXTKEYBLOB, 0, nullptr, &size)) {
+  if (!CryptExportKey(m_sessionKey, 0, PLAINTEXTKEYBLOB, 0, nullptr, &size)) {
     return CryptoApiFailure("CryptExportKey");
   }
   SecretBytes blob(size);
-  if (!CryptExportKey(m_session_key, 0, PLAINTEXTKEYBLOB, 0, blob.data(), &size)) {
+  if (!CryptExportKey(m_sessionKey, 0, PLAINTEXTKEYBLOB, 0, blob.data(), &size)) {
     return CryptoApiFailure("CryptExportKey");
   }
 
@@ -158,7 +159,7 @@ HRESULT CryptoHelper::RsaOaepEncrypt(ByteView data, std::vector<uint8_t>* cipher
   BCRYPT_OAEP_PADDING_INFO padding = {.pszAlgId = BCRYPT_SHA512_ALGORITHM, .pbLabel = nullptr, .cbLabel = 0};
   ULONG size = 0;
   const auto encrypt_into = [&](MutableBytes output) {
-    return BCRYPT_SUCCESS(BCryptEncrypt(m_cng_public_key, const_cast<PUCHAR>(data.data()), SizeOf(data),
+    return BCRYPT_SUCCESS(BCryptEncrypt(m_cngPublicKey, const_cast<PUCHAR>(data.data()), SizeOf(data),
                                         &padding, nullptr, 0, output.data(), SizeOf(output), &size,
                                         BCRYPT_PAD_OAEP));
   };
@@ -172,7 +173,7 @@ HRESULT CryptoHelper::RsaOaepEncrypt(ByteView data, std::vector<uint8_t>* cipher
 
 HRESULT CryptoHelper::ComputeOMAC(const uint8_t* data, uint32_t length, uint8_t tag[kBlockSize]) {
   if (!data || !tag) return E_INVALIDARG;
-  if (!m_session_key) return E_FAIL;
+  if (!m_sessionKey) return E_FAIL;
 
   Block encrypted_zeros;
   const HRESULT hr = CBCProcessData(encrypted_zeros.data());
@@ -186,17 +187,18 @@ HRESULT CryptoHelper::ComputeOMAC(const uint8_t* data, uint32_t length, uint8_t 
 
 HRESULT CryptoHelper::CBCProcessData(uint8_t block[kBlockSize]) {
   if (!block) return E_INVALIDARG;
-  if (!m_session_key) return E_FAIL;
+  if (!m_sessionKey) return E_FAIL;
 
   // What a failed tag left in the key would falsify this block.
-  if (m_chain_open) {
+  if (m_chainOpen) {
     const HRESULT hr = EndChain(Block().data(), kPaddedBlockSize);
     if (FAILED(hr)) return hr;
   }
 
   DWORD buffer_size = kBlockSize;
-  if (!CryptEncrypt(m_session_key, 0, TRUE, 0, nullptr, &buffer_size, 0))
+  if (!CryptEncrypt(m_sessionKey, 0, TRUE, 0, nullptr, &buffer_size, 0)) {
     return CryptoApiFailure("CryptEncrypt");
+  }
   return EndChain(block, std::max<DWORD>(buffer_size, kBlockSize));
 }
 
@@ -223,8 +225,8 @@ HRESULT CryptoHelper::ContinueChain(ByteView block) {
   Block buffer;
   std::ranges::copy(block, buffer.begin());
   DWORD size = kBlockSize;
-  m_chain_open = true;
-  if (!CryptEncrypt(m_session_key, 0, FALSE, 0, buffer.data(), &size, kBlockSize)) {
+  m_chainOpen = true;
+  if (!CryptEncrypt(m_sessionKey, 0, FALSE, 0, buffer.data(), &size, kBlockSize)) {
     return CryptoApiFailure("CryptEncrypt");
   }
   return S_OK;
@@ -235,10 +237,10 @@ HRESULT CryptoHelper::EndChain(uint8_t block[kBlockSize], DWORD buffer_size) {
   SecretBytes buffer(buffer_size);
   std::copy_n(block, kBlockSize, buffer.begin());
   DWORD size = kBlockSize;
-  if (!CryptEncrypt(m_session_key, 0, TRUE, 0, buffer.data(), &size, buffer_size)) {
+  if (!CryptEncrypt(m_sessionKey, 0, TRUE, 0, buffer.data(), &size, buffer_size)) {
     return CryptoApiFailure("CryptEncrypt");
   }
-  m_chain_open = false;
+  m_chainOpen = false;
   std::copy_n(buffer.begin(), kBlockSize, block);
   return S_OK;
 }

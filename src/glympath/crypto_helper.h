@@ -16,7 +16,7 @@
 namespace qiv {
 
 // The interface through which the driver's RSA key is imported. Only a CNG key can encrypt with OAEP.
-enum class CryptoMode : uint32_t { kCryptoApi = 0, kCng = 1 };
+enum class CryptoMode : uint32_t { CryptoApi = 0, Cng = 1 };
 
 // A failing platform call writes a debug line. It gives E_FAIL when it is CNG's, and the thread's last error
 // as an HRESULT when it is CryptoAPI's.
@@ -66,14 +66,14 @@ class CryptoHelper {
   HRESULT EndChain(uint8_t block[kBlockSize], DWORD buffer_size);
 
   CryptoMode m_mode;
-  BCRYPT_ALG_HANDLE m_cng_algorithm = nullptr;
-  BCRYPT_KEY_HANDLE m_cng_public_key = nullptr;
+  BCRYPT_ALG_HANDLE m_cngAlgorithm = nullptr;
+  BCRYPT_KEY_HANDLE m_cngPublicKey = nullptr;
   HCRYPTPROV m_provider = 0;
-  HCRYPTKEY m_public_key = 0;
+  HCRYPTKEY m_publicKey = 0;
   // Keeps the provider's defaults, CBC with a zero IV, on which the tags rely.
-  HCRYPTKEY m_session_key = 0;
+  HCRYPTKEY m_sessionKey = 0;
   // The session key holds the chaining value of a message that has not been ended.
-  bool m_chain_open = false;
+  bool m_chainOpen = false;
 };
 
 }  // namespace qiv

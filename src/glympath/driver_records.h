@@ -55,10 +55,10 @@ struct GLYM_KEY_EXCHANGE_DATA {
 static_assert(sizeof(GLYM_KEY_EXCHANGE_DATA) == 32);
 
 enum class GlymCommand : uint32_t {
-  kCloseSession = 5,
-  kInvalidateStreamKey = 7,
-  kGetCapabilities = 9,
-  kGetHandle = 16,
+  CloseSession = 5,
+  InvalidateStreamKey = 7,
+  GetCapabilities = 9,
+  GetHandle = 16,
 };
 
 // Begins the input and the output of every command.
@@ -86,7 +86,7 @@ static_assert(sizeof(GlymInvalidateStreamKeyInput) == 28);
 
 struct GlymCommandOutput {
   GLYM_FUNCTION_HEADER Header;
-  uint32_t Handle;  // only kGetHandle fills it
+  uint32_t Handle;  // only GetHandle fills it
 };
 static_assert(sizeof(GlymCommandOutput) == 20);
 

@@ -36,8 +36,9 @@ HRESULT CheckAuxDecoderOffered(IDirectXVideoDecoderService& service) {
   ServiceList<GUID> decoders;
   HRESULT hr = service.GetDecoderDeviceGuids(&decoders.count, &decoders.items);
   if (FAILED(hr)) return hr;
-  if (AuxFindAccelGuid(decoders.count, decoders.items, GUID_GLYM_AUX_DECODER) == decoders.count)
+  if (AuxFindAccelGuid(decoders.count, decoders.items, GUID_GLYM_AUX_DECODER) == decoders.count) {
     return E_FAIL;
+  }
 
   ServiceList<D3DFORMAT> formats;
   hr = service.GetDecoderRenderTargets(GUID_GLYM_AUX_DECODER, &formats.count, &formats.items);
@@ -63,7 +64,7 @@ HRESULT CGlymDevice::AuxDeviceCreate(IDirect3DDevice9* device) {
     AuxDeviceRelease();
     return hr;
   }
-  m_State = State::kDeviceCreated;
+  m_State = State::DeviceCreated;
   return S_OK;
 }
 
@@ -93,7 +94,7 @@ void CGlymDevice::AuxDeviceRelease() {
   m_pAuxDevice.Reset();
   m_pAuxVideoService.Reset();
   m_pAuxSurface.Reset();
-  m_State = State::kNothingCreated;
+  m_State = State::NothingCreated;
 }
 
 HRESULT CGlymDevice::AuxDeviceExecute(uint32_t function, MutableBytes input, MutableBytes output) {
@@ -119,18 +120,20 @@ HRESULT CGlymDevice::AuxDeviceQuery() {
 
 HRESULT CGlymDevice::AuxGetAccelGuids(UniqueCoTask<GUID>& list, uint32_t& count) {
   count = 0;
-  if (!m_pAuxDevice || m_State == State::kNothingCreated) return E_UNEXPECTED;
+  if (!m_pAuxDevice || m_State == State::NothingCreated) return E_UNEXPECTED;
 
   int32_t offered = 0;
-  if (FAILED(AuxDeviceExecute(kAuxGetAccelGuidCount, {}, MutableBytesOf(offered))) || offered <= 0)
+  if (FAILED(AuxDeviceExecute(kAuxGetAccelGuidCount, {}, MutableBytesOf(offered))) || offered <= 0) {
     return E_FAIL;
+  }
 
   const size_t size = offered * sizeof(GUID);
   if (size > std::numeric_limits<UINT>::max()) return E_OUTOFMEMORY;
   UniqueCoTask<GUID> guids(static_cast<GUID*>(CoTaskMemAlloc(size)));
   if (!guids) return E_OUTOFMEMORY;
-  if (FAILED(AuxDeviceExecute(kAuxGetAccelGuids, {}, {reinterpret_cast<uint8_t*>(guids.get()), size})))
+  if (FAILED(AuxDeviceExecute(kAuxGetAccelGuids, {}, {reinterpret_cast<uint8_t*>(guids.get()), size}))) {
     return E_FAIL;
+  }
 
   list = std::move(guids);
   count = offered;
@@ -139,28 +142,28 @@ HRESULT CGlymDevice::AuxGetAccelGuids(UniqueCoTask<GUID>& list, uint32_t& count)
 
 uint32_t CGlymDevice::IsKeyExchangeTypeSupported(uint32_t type) {
   AuxAccelCaps caps{};
-  if (m_State != State::kDeviceCreated || FAILED(AuxQueryAccelCaps(GUID_GLYM_ACCEL_SERVICE, caps))) return 0;
+  if (m_State != State::DeviceCreated || FAILED(AuxQueryAccelCaps(GUID_GLYM_ACCEL_SERVICE, caps))) return 0;
   return caps.KeyExchangeTypes & type;
 }
 
 HRESULT CGlymDevice::AuxQueryAccelCaps(GUID accelerator, AuxAccelCaps& caps) {
-  if (!m_pAuxDevice || m_State == State::kNothingCreated) return E_UNEXPECTED;
+  if (!m_pAuxDevice || m_State == State::NothingCreated) return E_UNEXPECTED;
   const HRESULT hr = AuxDeviceExecute(kAuxQueryAccelCaps, MutableBytesOf(accelerator), MutableBytesOf(caps));
   return FAILED(hr) ? E_FAIL : S_OK;
 }
 
 // The parameter travels in the output buffer.
 HRESULT CGlymDevice::AuxCreateAccelService(GUID accelerator, AuxServiceParameter parameter) {
-  if (!m_pAuxDevice || m_State != State::kDeviceCreated) return E_UNEXPECTED;
+  if (!m_pAuxDevice || m_State != State::DeviceCreated) return E_UNEXPECTED;
   return AuxDeviceExecute(kAuxCreateAccelService, MutableBytesOf(accelerator), MutableBytesOf(parameter));
 }
 
 HRESULT CGlymDevice::AuxDeviceDestroy(const GUID* accelerator, void* output) {
   if (!accelerator) return E_POINTER;
-  if (!m_pAuxDevice || m_State != State::kServiceCreated) return E_UNEXPECTED;
+  if (!m_pAuxDevice || m_State != State::ServiceCreated) return E_UNEXPECTED;
 
   GUID input = *accelerator;
-  m_State = State::kDeviceCreated;
+  m_State = State::DeviceCreated;
   return AuxDeviceExecute(kAuxDestroyAccelService, MutableBytesOf(input),
                           {static_cast<uint8_t*>(output), size_t{0}});
 }

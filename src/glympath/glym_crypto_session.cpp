@@ -36,7 +36,7 @@ CGlymDevice::Operations CGlymDevice::CryptoSessionOperations() {
 // The renderer has made the crypto session, so there is nothing to create, look for or destroy.
 template <typename Device>
 HRESULT CGlymDevice::CryptoSessionCreate(Device*) {
-  m_State = State::kDeviceCreated;
+  m_State = State::DeviceCreated;
   m_KeyExchangeType = kGlymKeyExchangeZova;
   return S_OK;
 }

@@ -30,8 +30,8 @@ GlymZovaStatusType CGlymDevice::InitializeDevice(IDirect3DDevice9* device,
   m_pDX9CryptoSession = crypto_session;
   if (!crypto_session) return GLYM_STATUS_BAD_POINTER;
 
-  m_Operations = mode == kGlymCryptoSessionMode ? CryptoSessionOperations() : AuxDeviceOperations();
-  return CreateDevice(m_Operations.create_dx9, device, mode);
+  m_operations = mode == kGlymCryptoSessionMode ? CryptoSessionOperations() : AuxDeviceOperations();
+  return CreateDevice(m_operations.create_dx9, device, mode);
 }
 
 GlymZovaStatusType CGlymDevice::InitializeDeviceDX11(ID3D11Device* device, ID3D11DeviceContext* context,
@@ -45,18 +45,18 @@ GlymZovaStatusType CGlymDevice::InitializeDeviceDX11(ID3D11Device* device, ID3D1
   if (!video_context) return GLYM_STATUS_BAD_POINTER;
   if (mode != kGlymCryptoSessionMode) return GLYM_STATUS_NOT_SUPPORTED;
 
-  m_Operations = CryptoSessionOperations();
-  return CreateDevice(m_Operations.create_dx11, device, mode);
+  m_operations = CryptoSessionOperations();
+  return CreateDevice(m_operations.create_dx11, device, mode);
 }
 
 template <typename Device>
 GlymZovaStatusType CGlymDevice::CreateDevice(HRESULT (CGlymDevice::*create)(Device*), Device* device,
                                              uint32_t mode) {
   if (!device) return GLYM_STATUS_BAD_POINTER;
-  if (m_State != State::kNothingCreated && mode == kGlymAuxDeviceMode) UninitializeDevice();
+  if (m_State != State::NothingCreated && mode == kGlymAuxDeviceMode) UninitializeDevice();
 
   if (FAILED((this->*create)(device))) return GLYM_STATUS_INTERNAL_ERROR;
-  if (FAILED((this->*m_Operations.query)())) {
+  if (FAILED((this->*m_operations.query)())) {
     UninitializeDevice();
     return GLYM_STATUS_NOT_SUPPORTED;
   }
@@ -66,7 +66,7 @@ GlymZovaStatusType CGlymDevice::CreateDevice(HRESULT (CGlymDevice::*create)(Devi
 
 GlymZovaStatusType CGlymDevice::CreateGlym(uint32_t key_exchange_type, uint32_t session_type,
                                            const uint8_t* key_a, const uint8_t* key_b, const uint8_t* key_c) {
-  if (m_State != State::kDeviceCreated) return GLYM_STATUS_GLYM_DEVICE_NOT_INITIALIZED;
+  if (m_State != State::DeviceCreated) return GLYM_STATUS_GLYM_DEVICE_NOT_INITIALIZED;
 
   GlymZovaStatusType status = GLYM_STATUS_SUCCESS;
   if (m_DeviceMode != kGlymCryptoSessionMode) {
@@ -81,13 +81,13 @@ GlymZovaStatusType CGlymDevice::CreateGlym(uint32_t key_exchange_type, uint32_t 
 
   if (key_exchange_type != kGlymKeyExchangeZova) {
     if (!key_a || !key_b || !key_c) return GLYM_STATUS_BAD_POINTER;
-    std::copy_n(key_a, kGlymKeySize, m_KeyA.begin());
-    std::copy_n(key_b, kGlymKeySize, m_KeyB.begin());
+    std::copy_n(key_a, kGlymKeySize, m_keyA.begin());
+    std::copy_n(key_b, kGlymKeySize, m_keyB.begin());
     std::copy_n(key_c, kGlymKeySize, m_Key0.begin());
   }
   m_SessionType = session_type;
   m_KeyExchangeType = key_exchange_type;
-  m_State = State::kServiceCreated;
+  m_State = State::ServiceCreated;
   return status;
 }
 
@@ -101,7 +101,7 @@ GlymZovaStatusType CGlymDevice::UninitializeDevice() {
   m_pDX11CryptoSession.Reset();
   m_pDX11DeviceContext.Reset();
   m_pDX11VideoContext.Reset();
-  if (m_Operations.destroy) (this->*m_Operations.destroy)(&GUID_GLYM_ACCEL_SERVICE, nullptr);
+  if (m_operations.destroy) (this->*m_operations.destroy)(&GUID_GLYM_ACCEL_SERVICE, nullptr);
 
   m_bKeyExchanged = false;
   m_bHandleMode = false;
@@ -119,7 +119,7 @@ bool CGlymDevice::HasExchangedZovaKeys() const {
 }
 
 void CGlymDevice::ClearKeys() {
-  for (Key* key : {&m_Key0, &m_Key1, &m_KeyA, &m_KeyB}) Wipe(key->data(), key->size());
+  for (Key* key : {&m_Key0, &m_Key1, &m_keyA, &m_keyB}) Wipe(key->data(), key->size());
 }
 
 }  // namespace qiv

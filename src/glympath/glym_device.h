@@ -87,12 +87,12 @@ class CGlymDevice {
   uint32_t IsKeyExchangeTypeSupported(uint32_t type);
 
  protected:
-  enum class KeyExchangeMode : uint32_t { kPlain = 0, kHeavy = 1, kId = 2 };
+  enum class KeyExchangeMode : uint32_t { Plain = 0, Heavy = 1, Id = 2 };
 
   // What a key exchange with the driver leaves behind. The device runs none itself, so only a subclass that
   // does will see these change.
   bool m_bKeyExchanged = false;
-  KeyExchangeMode m_KeyExchangeMode = KeyExchangeMode::kPlain;
+  KeyExchangeMode m_KeyExchangeMode = KeyExchangeMode::Plain;
   std::array<uint32_t, 2> m_Handles{};
 
  private:
@@ -100,7 +100,7 @@ class CGlymDevice {
   using ComPtr = Microsoft::WRL::ComPtr<Interface>;
   using Key = SecretArray<kGlymKeySize>;
 
-  enum class State : uint32_t { kNothingCreated, kDeviceCreated, kServiceCreated };
+  enum class State : uint32_t { NothingCreated, DeviceCreated, ServiceCreated };
 
   // The operations of a transport. An empty slot is never called.
   struct Operations {
@@ -145,8 +145,8 @@ class CGlymDevice {
   HRESULT AuxQueryAccelCaps(GUID accelerator, AuxAccelCaps& caps);
   HRESULT AuxGetAccelGuids(UniqueCoTask<GUID>& list, uint32_t& count);
 
-  State m_State = State::kNothingCreated;
-  Operations m_Operations;
+  State m_State = State::NothingCreated;
+  Operations m_operations;
   uint32_t m_DeviceMode = kGlymAuxDeviceMode;
   uint32_t m_ApiVersion = kGlymApiVersion;
   uint32_t m_SessionType = kGlymSingleStreamSession;
@@ -156,8 +156,8 @@ class CGlymDevice {
   // The current key of each stream, and the first two keys of CreateGlym.
   Key m_Key0;
   Key m_Key1;
-  Key m_KeyA;
-  Key m_KeyB;
+  Key m_keyA;
+  Key m_keyB;
 
   ComPtr<IDirectXVideoDecoderService> m_pAuxVideoService;
   ComPtr<IDirectXVideoDecoder> m_pAuxDevice;

@@ -27,7 +27,7 @@ GlymZovaStatusType CGlymDevice::ForceHeavyMode(uint32_t requested_version) {
   if (m_DeviceMode != kGlymCryptoSessionMode) return GLYM_STATUS_API_UNSUPPORTED;
   if (!HasCryptoSession()) return GLYM_STATUS_GLYM_SERVICE_NOT_CREATED;
 
-  GLYM_FUNCTION_HEADER input = {.ApiVersion = requested_version, .CommandId = GlymCommand::kGetCapabilities};
+  GLYM_FUNCTION_HEADER input = {.ApiVersion = requested_version, .CommandId = GlymCommand::GetCapabilities};
   GlymCapabilitiesOutput output{};
   GLYM_FUNCTION_PARAMS params = FunctionParams(MutableBytesOf(input), MutableBytesOf(output));
   const HRESULT hr = NegotiateKeyExchange(GUID_GLYM_KEY_EXCHANGE_HEAVY, MutableBytesOf(params));
@@ -41,7 +41,7 @@ GlymZovaStatusType CGlymDevice::GetGlymHandle(uint32_t* handle) {
   m_bHandleMode = true;
   if (!handle) return GLYM_STATUS_BAD_POINTER;
 
-  GLYM_FUNCTION_HEADER input = {.ApiVersion = m_ApiVersion, .CommandId = GlymCommand::kGetHandle};
+  GLYM_FUNCTION_HEADER input = {.ApiVersion = m_ApiVersion, .CommandId = GlymCommand::GetHandle};
   GlymCommandOutput output{};
   const HRESULT hr = Execute(GLYM_GET_HANDLE, MutableBytesOf(input), MutableBytesOf(output));
   if (FAILED(hr) || output.Header.Status != 0) return GLYM_STATUS_GET_HANDLE_FAILED;
@@ -51,7 +51,7 @@ GlymZovaStatusType CGlymDevice::GetGlymHandle(uint32_t* handle) {
 }
 
 GlymZovaStatusType CGlymDevice::SetNewKey(uint32_t stream_type, const uint8_t key[kGlymKeySize]) {
-  if (m_State != State::kServiceCreated) return GLYM_STATUS_GLYM_SERVICE_NOT_CREATED;
+  if (m_State != State::ServiceCreated) return GLYM_STATUS_GLYM_SERVICE_NOT_CREATED;
   if (!m_bKeyExchanged && !m_bHandleMode) return GLYM_STATUS_GLYM_KEY_NOT_EXCHANGED;
   if (!key) return GLYM_STATUS_BAD_POINTER;
 
@@ -81,14 +81,14 @@ GlymZovaStatusType CGlymDevice::FillKeySlot(std::span<uint8_t, kGlymKeySize> slo
   }
   const CryptoLibStatus status =
       CryptoLibEncryptData(key, kGlymKeySize, slot.data(), kGlymKeySize, current.data(), kGlymKeySize);
-  return status == CryptoLibStatus::kOk ? GLYM_STATUS_SUCCESS : GLYM_STATUS_AES_ENCRYPT_FAILED;
+  return status == CryptoLibStatus::Ok ? GLYM_STATUS_SUCCESS : GLYM_STATUS_AES_ENCRYPT_FAILED;
 }
 
 HRESULT CGlymDevice::InvalidateStreamKey(uint32_t stream) {
   if (!m_bKeyExchanged) return E_UNEXPECTED;
 
   GlymInvalidateStreamKeyInput input = {
-      .Header = HeaderOf<GlymInvalidateStreamKeyInput>(m_ApiVersion, GlymCommand::kInvalidateStreamKey),
+      .Header = HeaderOf<GlymInvalidateStreamKeyInput>(m_ApiVersion, GlymCommand::InvalidateStreamKey),
       .Handle = m_Handles[kGlymStream0],
       .SecondHandle = stream == kGlymStream1 ? m_Handles[kGlymStream1] : 0,
       .Stream = stream};
@@ -101,9 +101,9 @@ HRESULT CGlymDevice::CleanupZOVA() {
   InvalidateStreamKey(kGlymStream1);
 
   GlymCloseSessionInput input = {
-      .Header = HeaderOf<GlymCloseSessionInput>(m_ApiVersion, GlymCommand::kCloseSession),
+      .Header = HeaderOf<GlymCloseSessionInput>(m_ApiVersion, GlymCommand::CloseSession),
       .Handle = m_Handles[kGlymStream0]};
-  const HRESULT hr = m_Operations.execute ? ExecuteSessionCommand(MutableBytesOf(input)) : S_OK;
+  const HRESULT hr = m_operations.execute ? ExecuteSessionCommand(MutableBytesOf(input)) : S_OK;
   Wipe(m_Key0.data(), m_Key0.size());
   return hr;
 }
@@ -111,8 +111,8 @@ HRESULT CGlymDevice::CleanupZOVA() {
 // The commands that end a session go to the function through which its keys were exchanged.
 HRESULT CGlymDevice::ExecuteSessionCommand(MutableBytes input) {
   GlymFunctionId function = GLYM_KEY_EXCHANGE;
-  if (m_KeyExchangeMode == KeyExchangeMode::kHeavy) function = GLYM_KEY_EXCHANGE_HEAVY;
-  if (m_KeyExchangeMode == KeyExchangeMode::kId) function = GLYM_KEY_EXCHANGE_ID;
+  if (m_KeyExchangeMode == KeyExchangeMode::Heavy) function = GLYM_KEY_EXCHANGE_HEAVY;
+  if (m_KeyExchangeMode == KeyExchangeMode::Id) function = GLYM_KEY_EXCHANGE_ID;
 
   GlymCommandOutput output{};
   const HRESULT hr = Execute(function, input, MutableBytesOf(output));
@@ -120,8 +120,8 @@ HRESULT CGlymDevice::ExecuteSessionCommand(MutableBytes input) {
 }
 
 HRESULT CGlymDevice::Execute(GlymFunctionId function, MutableBytes input, MutableBytes output) {
-  if (!m_Operations.execute) return E_UNEXPECTED;
-  return (this->*m_Operations.execute)(function, input, output);
+  if (!m_operations.execute) return E_UNEXPECTED;
+  return (this->*m_operations.execute)(function, input, output);
 }
 
 }  // namespace qiv

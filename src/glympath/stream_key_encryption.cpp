@@ -12,17 +12,17 @@ CryptoLibStatus CryptoLibAesEcbEncrypt(const uint8_t* source, uint32_t source_le
   using enum CryptoLibStatus;
   constexpr int kKeyBits = 128;
 
-  if (!source || !destination || !key) return kNullArgument;
-  if (std::cmp_less(destination_length, source_length) || key_length < kKeyBits / 8) return kBufferTooShort;
+  if (!source || !destination || !key) return NullArgument;
+  if (std::cmp_less(destination_length, source_length) || key_length < kKeyBits / 8) return BufferTooShort;
 
   uint32_t context_size = 0;
-  if (AesContextSize(&context_size) != CRYPTO_OK) return kKeySetupFailed;
+  if (AesContextSize(&context_size) != CRYPTO_OK) return KeySetupFailed;
   SecretBytes context(context_size);
-  if (AesInit(key, kKeyBits, context.data()) != CRYPTO_OK) return kKeySetupFailed;
+  if (AesInit(key, kKeyBits, context.data()) != CRYPTO_OK) return KeySetupFailed;
 
   const CryptoStatus status =
       AesEncryptEcb(source, destination, static_cast<int>(source_length), context.data());
-  return status == CRYPTO_OK ? kOk : kEncryptionFailed;
+  return status == CRYPTO_OK ? Ok : EncryptionFailed;
 }
 
 CryptoLibStatus CryptoLibEncryptData(const uint8_t* source, uint32_t source_length, uint8_t* destination,

@@ -6,11 +6,11 @@
 namespace qiv {
 
 enum class CryptoLibStatus : int32_t {
-  kOk = 0,
-  kNullArgument = 2,
-  kEncryptionFailed = 3,
-  kBufferTooShort = 4,  // the destination or the key
-  kKeySetupFailed = 7,
+  Ok = 0,
+  NullArgument = 2,
+  EncryptionFailed = 3,
+  BufferTooShort = 4,  // the destination or the key
+  KeySetupFailed = 7,
 };
 
 // AES-128 in ECB mode over the whole blocks of `source`, under the first 16 bytes of `key`.

@@ -143,7 +143,7 @@ HRESULT AuthChannel::GetSessionStatus(bool& alive) {
   }
 
   GLYM_SESSION_STATUS_QUERY_OUTPUT answer{};
-  if (const HRESULT hr = Ask(log, m_status_query, answer); FAILED(hr)) return hr;
+  if (const HRESULT hr = Ask(log, m_statusQuery, answer); FAILED(hr)) return hr;
   if (const HRESULT hr = Verify(answer); FAILED(hr)) {
     if (explain) log.Print("GLYM session Status OMAC verification failed with hr(0x%x)!\n", hr);
     return hr;

@@ -33,7 +33,7 @@ class AuthChannel {
  public:
   // `status_query` is the maker's GUID for the session-status query.
   AuthChannel(const Dialect& dialect, const GUID& status_query)
-      : m_dialect(dialect), m_status_query(status_query) {}
+      : m_dialect(dialect), m_statusQuery(status_query) {}
 
   // Sends the key and the first sequence numbers.
   HRESULT Open(std::unique_ptr<ChannelPort> port);
@@ -71,7 +71,7 @@ class AuthChannel {
   HRESULT ComputeTag(ByteView record, D3D11_OMAC& tag);
 
   const Dialect& m_dialect;
-  GUID m_status_query;
+  GUID m_statusQuery;
   std::unique_ptr<ChannelPort> m_pAuthChannel;
   std::unique_ptr<AuthHelper> m_pAuthHelper;
   HANDLE m_hAuthChannel = nullptr;

@@ -59,13 +59,13 @@ bool DisplaySearch::HasSeenMakerDisplay() const {
 }
 
 bool DisplaySearch::WindowExceeds(uint32_t width, uint32_t height) const {
-  return Width(m_window_rect) > width || Height(m_window_rect) > height;
+  return Width(m_windowRect) > width || Height(m_windowRect) > height;
 }
 
 DisplaySearch::Line DisplaySearch::DescribeBesideWindow(const char* name, const RECT& display) const {
   Line line{};
   _snprintf(line.data(), line.size() - 1, "%s(%s) QivWindow(%s)\n", name, Describe(display).data(),
-            Describe(m_window_rect).data());
+            Describe(m_windowRect).data());
   return line;
 }
 
@@ -87,7 +87,7 @@ std::optional<RECT> DisplaySearch::ReadWorkArea(HMONITOR monitor) {
 
 bool DisplaySearch::ReadWindowRect() {
   m_seen |= QIV_CAPS_WINDOW_ON_DISPLAY;
-  if (GetWindowRect(m_window, &m_window_rect)) return true;
+  if (GetWindowRect(m_window, &m_windowRect)) return true;
 
   m_log.WindowsCallFailed("GetWindowRect");
   NoteFailure();
@@ -97,7 +97,7 @@ bool DisplaySearch::ReadWindowRect() {
 bool DisplaySearch::PlaceWindow(const Display& display, HMONITOR window_monitor) {
   m_seen |= QIV_CAPS_WINDOW_FITS;
   bool can_fit = false;
-  if (!QivGlym::IsIntersect(&m_window_rect, &display.work_area, &can_fit)) return false;
+  if (!QivGlym::IsIntersect(&m_windowRect, &display.work_area, &can_fit)) return false;
 
   m_seen |= QIV_CAPS_WINDOW_SPANS_DISPLAYS;
   if (!can_fit) m_seen &= ~QIV_CAPS_WINDOW_FITS;
@@ -111,7 +111,7 @@ bool DisplaySearch::PlaceWindow(const Display& display, HMONITOR window_monitor)
   }
 
   m_placed |= QIV_CAPS_WINDOW_DISPLAY_FOUND;
-  if (LiesInside(m_window_rect, display.work_area)) {
+  if (LiesInside(m_windowRect, display.work_area)) {
     m_placed &= ~QIV_CAPS_WINDOW_SPANS_DISPLAYS;
     m_placed |= QIV_CAPS_WINDOW_INSIDE_DISPLAY;
   }

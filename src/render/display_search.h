@@ -49,7 +49,7 @@ class DisplaySearch {
   // The findings.
   QivCaps Caps() const { return m_overlapped ? m_placed : m_seen; }
   int Adapter() const { return m_adapter; }
-  const RECT& WindowRect() const { return m_window_rect; }
+  const RECT& WindowRect() const { return m_windowRect; }
   // The last display whose work area the window overlaps.
   const std::optional<Display>& Overlapped() const { return m_overlapped; }
 
@@ -66,7 +66,7 @@ class DisplaySearch {
 
   OperationLog m_log;
   HWND m_window;
-  RECT m_window_rect{};
+  RECT m_windowRect{};
   int m_adapter = kNoAdapter;
   std::optional<Display> m_overlapped;
   QivCaps m_seen = 0;    // gathered along the walk

@@ -21,7 +21,7 @@ class WindowContext {
  public:
   WindowContext(const OperationLog& log, HWND window) : m_window(window), m_context(GetDC(window)) {
     if (m_context) {
-      m_saved_state = SaveDC(m_context);
+      m_savedState = SaveDC(m_context);
     } else {
       log.WindowsCallFailed("GetDC");
     }
@@ -30,7 +30,7 @@ class WindowContext {
   WindowContext& operator=(const WindowContext&) = delete;
   ~WindowContext() {
     if (!m_context) return;
-    RestoreDC(m_context, m_saved_state);
+    RestoreDC(m_context, m_savedState);
     ReleaseDC(m_window, m_context);
   }
 
@@ -39,7 +39,7 @@ class WindowContext {
  private:
   HWND m_window;
   HDC m_context;
-  int m_saved_state = 0;
+  int m_savedState = 0;
 };
 
 bool Fill(const OperationLog& log, HDC context, HGDIOBJ brush, POINT origin, SIZE size) {

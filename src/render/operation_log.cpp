@@ -45,19 +45,19 @@ void OutputDXErrorMsg(const char* where, HRESULT hr) {
 
 HRESULT OperationLog::Failed(const char* call, HRESULT hr) const {
   char where[kLabelSize] = {};
-  _snprintf(where, kLabelSize - 1, "%s::%s:%s:", m_class_name, m_operation, call);
+  _snprintf(where, kLabelSize - 1, "%s::%s:%s:", m_className, m_operation, call);
   OutputDXErrorMsg(where, hr);
   return hr;
 }
 
 void OperationLog::WindowsCallFailed(const char* call) const {
   char function[kLabelSize] = {};
-  _snprintf(function, kLabelSize - 1, "%s::%s", m_class_name, m_operation);
+  _snprintf(function, kLabelSize - 1, "%s::%s", m_className, m_operation);
   PrintFailedCall(function, call);
 }
 
 void OperationLog::PrintLabel(const char* tag) const {
-  DebugPrint("%s%s::%s:", tag, m_class_name, m_operation);
+  DebugPrint("%s%s::%s:", tag, m_className, m_operation);
 }
 
 }  // namespace qiv

@@ -14,7 +14,7 @@ void OutputDXErrorMsg(const char* where, HRESULT hr);
 class OperationLog {
  public:
   constexpr OperationLog(const char* class_name, const char* operation)
-      : m_class_name(class_name), m_operation(operation) {}
+      : m_className(class_name), m_operation(operation) {}
 
   // Both pass `hr` on. The first reports it as the result of `call`, the second only when it is a failure.
   HRESULT Failed(const char* call, HRESULT hr) const;
@@ -42,7 +42,7 @@ class OperationLog {
  private:
   void PrintLabel(const char* tag) const;
 
-  const char* m_class_name;
+  const char* m_className;
   const char* m_operation;
 };
 

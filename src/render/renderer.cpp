@@ -8,7 +8,7 @@
 namespace qiv {
 
 Renderer::Renderer(const Dialect& dialect, const GUID& status_query, RendererSetup setup)
-    : m_AuthChannel(dialect, status_query),
+    : m_authChannel(dialect, status_query),
       m_dialect(dialect),
       m_lock(std::move(setup.lock)),
       m_bShowCaption(setup.show_caption),

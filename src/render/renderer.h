@@ -81,7 +81,7 @@ class Renderer : public QivGLYM {
 
   int m_iAdapter = kNoAdapter;  // of the last window check
   RECT m_rcClient{};            // as it was when the session began
-  AuthChannel m_AuthChannel;
+  AuthChannel m_authChannel;
   HANDLE m_hCryptoSession = nullptr;
   std::unique_ptr<CGlymDevice> m_pGlymDevice;
 

@@ -69,7 +69,7 @@ HRESULT Renderer::SetUpProtectedPath(uint32_t& glym_handle) {
   if (const HRESULT hr = InitializeD3DDevice(); FAILED(hr)) return hr;
   if (const HRESULT hr = InitAuthSession(); FAILED(hr)) return hr;
   if (const HRESULT hr = InitializeCryptoSession(); FAILED(hr)) return hr;
-  if (const HRESULT hr = m_AuthChannel.ConfigureCryptoSession(m_hCryptoSession); FAILED(hr)) return hr;
+  if (const HRESULT hr = m_authChannel.ConfigureCryptoSession(m_hCryptoSession); FAILED(hr)) return hr;
   if (const HRESULT hr = InitializeGLYMDevice(); FAILED(hr)) return hr;
   if (const HRESULT hr = CreateGlymService(); FAILED(hr)) return hr;
   return DoCryptoSession(glym_handle);
@@ -77,8 +77,9 @@ HRESULT Renderer::SetUpProtectedPath(uint32_t& glym_handle) {
 
 HRESULT Renderer::SetUpWindow() {
   if (const HRESULT hr = PrepareToPresent(); FAILED(hr)) return hr;
-  if (const HRESULT hr = Refresh(nullptr, BackgroundColor(), false, REFRESH_BK_D3D_FILL); FAILED(hr))
+  if (const HRESULT hr = Refresh(nullptr, BackgroundColor(), false, REFRESH_BK_D3D_FILL); FAILED(hr)) {
     return hr;
+  }
 
   if (m_bShowCaption) {
     // The session goes on without a caption when there is no font.
@@ -110,7 +111,7 @@ HRESULT Renderer::InitAuthSession() {
       log.Print("No Authenticated Channel found hr(0x%x)!\n", E_POINTER);
       return E_POINTER;
     }
-    return m_AuthChannel.Open(std::move(port));
+    return m_authChannel.Open(std::move(port));
   });
 }
 
@@ -167,7 +168,7 @@ HRESULT Renderer::SetNewKey(std::span<const uint8_t, kImageKeySize> key) {
 HRESULT Renderer::GetGlymSessionStatus(bool& alive) noexcept {
   const std::scoped_lock lock(m_lock);
   try {
-    return m_AuthChannel.GetSessionStatus(alive);
+    return m_authChannel.GetSessionStatus(alive);
   } catch (const std::bad_alloc&) {
     return E_OUTOFMEMORY;
   }

@@ -68,10 +68,10 @@ TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
   EXPECT_THAT(TakeLog(), Contains("QIVCreateStdImage:0x0:0x0:0x0:0x0:9\n"))
       << "stopped before the session object";
 
-  sim::MisbehaveOn(sim::DriverRequest::kSetStreamKey, {.result = E_FAIL});
+  sim::MisbehaveOn(sim::DriverRequest::SetStreamKey, {.result = E_FAIL});
   Show(StandardImage(QIV_IMAGE_OK));
   EXPECT_THAT(TakeLog(), Contains("QIVCreateStdImage:0x0:0x0:0x80004005:0x7013:1\n"));
-  sim::MisbehaveOn(sim::DriverRequest::kSetStreamKey, {});
+  sim::MisbehaveOn(sim::DriverRequest::SetStreamKey, {});
 
   ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK)), QIV_S_SUCCESS);
   TakeLog();

@@ -80,10 +80,10 @@ TEST_P(Session, EndsOnlyWithItsOwnInstance) {
 
 TEST_P(Session, AFailedSetUpLeavesRoomForTheNext) {
   ASSERT_EQ(Init(), QIV_S_SUCCESS);
-  sim::MisbehaveOn(sim::DriverRequest::kQueryDeviceHandle, {.altered_byte = 0});
+  sim::MisbehaveOn(sim::DriverRequest::QueryDeviceHandle, {.altered_byte = 0});
   EXPECT_EQ(Establish(), QIV_E_INTERNAL_SERVICE_ERROR);
   EXPECT_THAT(TakeDebugOutput(), testing::HasSubstr("Auth Channel OMAC Verify failed"));
-  sim::MisbehaveOn(sim::DriverRequest::kQueryDeviceHandle, {});
+  sim::MisbehaveOn(sim::DriverRequest::QueryDeviceHandle, {});
 
   SetWorkArea({0, 0, 1000, 800});
   m_window.Place(0, 0, 1001, 300);

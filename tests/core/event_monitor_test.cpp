@@ -26,7 +26,7 @@ bool Eventually(const std::function<bool()>& condition) {
 }
 
 size_t TakeQueryCount() {
-  return std::ranges::count(sim::TakeDriverRecords(), sim::DriverRequest::kQuerySessionStatus,
+  return std::ranges::count(sim::TakeDriverRecords(), sim::DriverRequest::QuerySessionStatus,
                             &sim::DriverRecord::request);
 }
 
@@ -113,7 +113,7 @@ TEST_P(Monitor, AFailedOrForgedAnswerIsReportedAsAFailedQuery) {
   ShowPad();
   int reports = 0;
   for (const sim::Misbehaviour& driver : {sim::Misbehaviour{.result = E_FAIL}, {.altered_byte = 49}}) {
-    sim::MisbehaveOn(sim::DriverRequest::kQuerySessionStatus, driver);
+    sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, driver);
     ASSERT_EQ(Register(), QIV_S_SUCCESS);
     ASSERT_TRUE(CallbackReturns(++reports));
     EXPECT_EQ(Report(), std::tuple(0x1u, 36u, m_instance, m_session));
@@ -123,7 +123,7 @@ TEST_P(Monitor, AFailedOrForgedAnswerIsReportedAsAFailedQuery) {
 
 TEST_P(Monitor, AThreadStuckInAQueryDoesNotKeepTheSessionOpen) {
   ShowPad();
-  sim::MisbehaveOn(sim::DriverRequest::kQuerySessionStatus, {.stall = 1h});
+  sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, {.stall = 1h});
   ASSERT_EQ(Register(), QIV_S_SUCCESS);
   ASSERT_TRUE(Eventually([] { return TakeQueryCount() > 0; }));
   EXPECT_EQ(Unregister(), QIV_S_SUCCESS);

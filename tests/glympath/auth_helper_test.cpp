@@ -182,7 +182,7 @@ TEST_F(ChannelTest, TheDriverUnwrapsTheKeyAndAgreesOnTheTags) {
   ASSERT_EQ(Query(kSessionStatusQueryDX11, kFirstQuery + 2), S_OK);
   EXPECT_TRUE(AnswerIsAuthentic() && !AnswerSaysAlive());
 
-  sim::MisbehaveOn(sim::DriverRequest::kQuerySessionStatus, {.altered_byte = 55});
+  sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, {.altered_byte = 55});
   ASSERT_EQ(Query(kSessionStatusQueryDX11, kFirstQuery + 3), S_OK);
   EXPECT_FALSE(AnswerIsAuthentic());
 }

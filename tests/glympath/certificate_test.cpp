@@ -16,7 +16,7 @@ using ::testing::Each;
 uint32_t StatusOf(const Bytes& der) {
   UniqueX509ParseResult result;
   const X509Status status = X509ParseCertificate(der.data(), static_cast<uint32_t>(der.size()), &result);
-  EXPECT_EQ(result != nullptr, status == X509Status::kOk);
+  EXPECT_EQ(result != nullptr, status == X509Status::Ok);
   return static_cast<uint32_t>(status);
 }
 
@@ -117,7 +117,7 @@ TEST(Certificate, LocatesTheSignedBytesAndIgnoresWhatFollows) {
   der.resize(length + 7, 0xFF);
 
   UniqueX509ParseResult result;
-  ASSERT_EQ(X509ParseCertificate(der.data(), static_cast<uint32_t>(der.size()), &result), X509Status::kOk);
+  ASSERT_EQ(X509ParseCertificate(der.data(), static_cast<uint32_t>(der.size()), &result), X509Status::Ok);
   EXPECT_EQ(ToHex(result->tbs), parts.Tbs());
   EXPECT_EQ(result->certificate_length, length);
   EXPECT_EQ(result->arena->next, nullptr) << "one block serves a typical certificate";

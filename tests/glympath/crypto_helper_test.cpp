@@ -43,7 +43,7 @@ class CryptoHelperTest : public SimulatedTest {
     return sim::driver::Cmac(AsBlock(key), message);
   }
 
-  CryptoHelper helper{CryptoMode::kCng};
+  CryptoHelper helper{CryptoMode::Cng};
   sim::driver::Block tag{};
 };
 
@@ -108,7 +108,7 @@ TEST_F(CryptoHelperTest, ReportsEachFailingCall) {
   };
   for (const auto& test : cases) {
     sim::FailCall(test.call, {.skip = test.skip});
-    CryptoHelper failing(CryptoMode::kCng);
+    CryptoHelper failing(CryptoMode::Cng);
     SecretBytes key;
     Bytes wrapped;
     HRESULT hr = InitializeForDriver(failing);
@@ -143,7 +143,7 @@ TEST_F(CryptoHelperTest, RefusesBadArgumentsAndUseWithoutKeys) {
 TEST_F(CryptoHelperTest, ImportsThroughCryptoApiInTheOtherMode) {
   const ByteView big_endian = sim::driver::PrivateKey().modulus;
   const Bytes modulus(big_endian.rbegin(), big_endian.rend());
-  CryptoHelper other(CryptoMode::kCryptoApi);
+  CryptoHelper other(CryptoMode::CryptoApi);
 
   sim::FailCall("CryptImportKey");
   EXPECT_EQ(other.Initialize(modulus.data(), 256, nullptr, 65537), kInjectedError);

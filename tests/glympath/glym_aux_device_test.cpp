@@ -90,11 +90,11 @@ TEST_F(GlymAuxDeviceTest, ReportsAServiceThatIsNotOfferedOrNotCreated) {
   EXPECT_EQ(device.IsKeyExchangeTypeSupported(0x13), 0x11u);
   EXPECT_EQ(Create(2), 0x7000u);
 
-  sim::MisbehaveOn(DriverRequest::kQueryAccelCaps, {.result = E_FAIL});
+  sim::MisbehaveOn(DriverRequest::QueryAccelCaps, {.result = E_FAIL});
   EXPECT_EQ(Create(), 0x7000u);
-  sim::MisbehaveOn(DriverRequest::kQueryAccelCaps, {});
+  sim::MisbehaveOn(DriverRequest::QueryAccelCaps, {});
 
-  sim::MisbehaveOn(DriverRequest::kCreateAccelService, {.result = E_FAIL});
+  sim::MisbehaveOn(DriverRequest::CreateAccelService, {.result = E_FAIL});
   EXPECT_EQ(Create(), 0x7001u);
   EXPECT_EQ(Create(), 0x6000u);
 }

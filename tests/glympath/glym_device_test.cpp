@@ -122,8 +122,8 @@ TEST_F(GlymSessionTest, ReportsARefusalByResultOrByStatus) {
   Start();
   for (const sim::Misbehaviour refusal :
        {sim::Misbehaviour{.result = E_FAIL}, sim::Misbehaviour{.status = 1}}) {
-    for (const DriverRequest request : {DriverRequest::kGetCapabilities, DriverRequest::kGetHandle,
-                                        DriverRequest::kInvalidateStreamKey, DriverRequest::kCloseSession}) {
+    for (const DriverRequest request : {DriverRequest::GetCapabilities, DriverRequest::GetHandle,
+                                        DriverRequest::InvalidateStreamKey, DriverRequest::CloseSession}) {
       sim::MisbehaveOn(request, refusal);
     }
     EXPECT_EQ(device.ForceHeavyMode(0x30000), 0x7010u);
@@ -160,7 +160,7 @@ TEST_F(GlymSessionTest, WrapsEachKeyUnderTheLastThatItsStreamAccepted) {
   for (const auto& [stream_type, result] :
        {std::pair(0, S_OK), {1, S_OK}, {4, E_FAIL}, {4, S_OK}, {1, E_FAIL}, {1, S_OK}, {0, S_OK}}) {
     const Bytes next(16, ++fill);
-    sim::MisbehaveOn(DriverRequest::kSetStreamKey, {.result = result});
+    sim::MisbehaveOn(DriverRequest::SetStreamKey, {.result = result});
     EXPECT_EQ(device.SetNewKey(stream_type, next.data()), result == S_OK ? 0u : 0x7013u);
     EXPECT_EQ(sim::TakeDriverRecords().back().key, next);
   }
@@ -209,7 +209,7 @@ TEST_F(GlymDeviceTest, ClosesAnExchangedSessionWhenItIsDestroyed) {
     abandoned.FinishKeyExchange();
   }
   EXPECT_THAT(TakeDebugOutput(), StartsWith(Line("CleanupZOVA Called from CGlymDevice Destructor")));
-  EXPECT_EQ(sim::TakeDriverRecords().back().request, DriverRequest::kCloseSession);
+  EXPECT_EQ(sim::TakeDriverRecords().back().request, DriverRequest::CloseSession);
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ const Bytes kSource = FromHex("00112233445566778899aabbccddeeff 0102");
 TEST(StreamKeyEncryption, EncryptsWholeBlocksUnderTheFirstSixteenKeyBytes) {
   Bytes destination(20, 0xEE);
   EXPECT_EQ(CryptoLibEncryptData(kSource.data(), 18, destination.data(), 20, kKey.data(), 18),
-            CryptoLibStatus::kOk);
+            CryptoLibStatus::Ok);
   EXPECT_EQ(ToHex(destination), "69c4e0d86a7b0430d8cdb78070b4c55aeeeeeeee");
 }
 

@@ -14,8 +14,9 @@ Sealed::Sealed(SIZE size, int seed)
 }
 
 Pad::Pad(int seed) : strip({kStrip.width, kStrip.height}, seed + kPadButtonCount) {
-  for (int i = 0; i < kPadButtonCount; ++i)
+  for (int i = 0; i < kPadButtonCount; ++i) {
     buttons.emplace_back(SIZE{kButton.width, kButton.height}, seed + i);
+  }
 }
 
 RECT Pad::Place(int button) {

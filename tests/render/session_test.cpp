@@ -55,9 +55,9 @@ TEST_P(SessionTest, SpeaksTheProtocolInOrder) {
   std::vector<DriverRequest> requests;
   for (const sim::DriverRecord& record : records) requests.push_back(record.request);
   using enum DriverRequest;
-  ASSERT_THAT(requests, ElementsAre(kChannelKey, kConfigureInitialize, kQueryDeviceHandle,
-                                    kConfigureCryptoSession, kGetCapabilities, kGetHandle, kSetStreamKey,
-                                    kQuerySessionStatus, kQuerySessionStatus));
+  ASSERT_THAT(requests,
+              ElementsAre(ChannelKey, ConfigureInitialize, QueryDeviceHandle, ConfigureCryptoSession,
+                          GetCapabilities, GetHandle, SetStreamKey, QuerySessionStatus, QuerySessionStatus));
 
   const uint32_t first_query = WordAt(records[1], 48);
   const uint32_t first_command = WordAt(records[1], 52);
@@ -133,23 +133,23 @@ TEST_P(SessionTest, StopsAtADriverThatMisbehaves) {
       {no_protection, E_FAIL, "@::InitAuthSession:The Gfx Device DOES NOT SUPPORT Hardware Protection!\n"},
       {configure({.certificate = std::vector<uint8_t>(100, 7)}), E_INVALIDARG,
        "@::InitAuthSession:Initialize Public key Failed hr(0x80070057)!\n"},
-      {misbehave(kChannelKey, {.result = E_ACCESSDENIED}), E_ACCESSDENIED,
+      {misbehave(ChannelKey, {.result = E_ACCESSDENIED}), E_ACCESSDENIED,
        "@::InitAuthSession:NegotiateAuthenticatedChannelKeyExchange:: hr(80070005): E_ACCESSDENIED: "},
-      {misbehave(kConfigureInitialize, {.result = E_FAIL}), E_FAIL,
+      {misbehave(ConfigureInitialize, {.result = E_FAIL}), E_FAIL,
        "@::InitAuthSession:ConfigureAuthenticatedChannel:: "},
       {configure({.null_channel_handle = true}), E_POINTER,
        "QIV:@::ConfigureCryptoSession:AuthChannel or AuthChannel handle is nullptr!\n"},
       {configure({.null_crypto_session_handle = true}), E_POINTER,
        IsD3D11() ? "@::InitializeCryptoSession:Error: DX11 GetCryptoSessionHandle: nullptr!\n"
                  : "QIV:@::ConfigureCryptoSession:CryptoSession or CryptoSession handle is nullptr!\n"},
-      {misbehave(kQueryDeviceHandle, {.altered_byte = 48}), E_FAIL,
+      {misbehave(QueryDeviceHandle, {.altered_byte = 48}), E_FAIL,
        "QIV:@::ConfigureCryptoSession:Auth Channel OMAC Verify failed with hr(0x80004005)!\n"},
       {configure({.null_device_handle = true}), E_POINTER, "HANDLE_OUTPUT->DeviceHandle is nullptr!\n"},
-      {misbehave(kConfigureCryptoSession, {.result = E_FAIL}), E_FAIL,
+      {misbehave(ConfigureCryptoSession, {.result = E_FAIL}), E_FAIL,
        "@::ConfigureCryptoSession:Configure crypto session failed with error hr(0x80004005)!\n"},
-      {misbehave(kGetCapabilities, {.status = 1}), E_FAIL,
+      {misbehave(GetCapabilities, {.status = 1}), E_FAIL,
        "QIV:@::DoCryptoSession:Forcing heavy mode FAILED: ", GLYM_STATUS_GET_CAPS_FAILED},
-      {misbehave(kGetHandle, {.status = 1}), E_FAIL,
+      {misbehave(GetHandle, {.status = 1}), E_FAIL,
        "QIV:@::DoCryptoSession:GetGlymHandle failed result: ", GLYM_STATUS_GET_HANDLE_FAILED},
   };
   for (const auto& test : cases) {
@@ -175,7 +175,7 @@ TEST_F(D3D11RendererTest, RefusesASwapChainThatIsNotTheOneRequested) {
 
 TEST_P(SessionTest, KeepsTheStatusOfARefusedKey) {
   Start();
-  sim::MisbehaveOn(DriverRequest::kSetStreamKey, {.result = E_ACCESSDENIED});
+  sim::MisbehaveOn(DriverRequest::SetStreamKey, {.result = E_ACCESSDENIED});
   EXPECT_EQ(renderer->SetNewKey(kKey), E_FAIL);
   EXPECT_EQ(renderer->GetLastGlymStatus(), GLYM_STATUS_SET_STREAM_KEY_FAILED);
   EXPECT_THAT(TakeDebugOutput(), HasSubstr(Named("QIV:@::SetNewKey:SetNewKey failed result: ") +
@@ -197,7 +197,7 @@ TEST_P(SessionTest, BelievesOnlyAnAuthenticAnswerAboutTheSession) {
 
   TakeDebugOutput();
   for (size_t offset = 0; offset < 56; ++offset) {
-    sim::MisbehaveOn(DriverRequest::kQuerySessionStatus, {.altered_byte = offset});
+    sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {.altered_byte = offset});
     alive = true;
     EXPECT_EQ(Query(), E_FAIL) << offset;
     EXPECT_FALSE(alive);
@@ -206,7 +206,7 @@ TEST_P(SessionTest, BelievesOnlyAnAuthenticAnswerAboutTheSession) {
                                            : "");
   }
 
-  sim::MisbehaveOn(DriverRequest::kQuerySessionStatus, {});
+  sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {});
   sim::LoseProtectedSession();
   alive = true;
   EXPECT_EQ(Query(), S_OK);
@@ -216,7 +216,7 @@ TEST_P(SessionTest, BelievesOnlyAnAuthenticAnswerAboutTheSession) {
 // The driver reports two threads in one device, and a sequence number that comes twice.
 TEST_P(SessionTest, TheQueryTakesTurnsWithOtherOperations) {
   Start();
-  sim::MisbehaveOn(DriverRequest::kQuerySessionStatus, {.stall = 2ms});
+  sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {.stall = 2ms});
   auto queries = std::async(std::launch::async, [&] {
     for (int i = 0; i < 30; ++i) EXPECT_EQ(Query(), S_OK);
   });
@@ -235,7 +235,7 @@ TEST_P(SessionTest, TheQueryTakesTurnsWithOtherOperations) {
 TEST_P(SessionTest, SurvivesAThreadThatIsTerminatedInTheQuery) {
   Start();
   sim::TakeDriverRecords();
-  sim::MisbehaveOn(DriverRequest::kQuerySessionStatus, {.stall = 1h});
+  sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {.stall = 1h});
   const auto query = [](void* glym) -> DWORD {
     bool ignored = false;
     return static_cast<QivGLYM*>(glym)->GetGlymSessionStatus(ignored);
@@ -246,7 +246,7 @@ TEST_P(SessionTest, SurvivesAThreadThatIsTerminatedInTheQuery) {
   TerminateThread(thread.get(), 0);
   WaitForSingleObject(thread.get(), INFINITE);
 
-  sim::MisbehaveOn(DriverRequest::kQuerySessionStatus, {});
+  sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {});
   EXPECT_EQ(Query(), S_OK);
   EXPECT_TRUE(alive);
   EXPECT_EQ(Close(), S_OK);

@@ -121,7 +121,7 @@ TEST_F(Direct3D11DriverTest, RefusesForeignTexturesAndWrongBlockInfo) {
 TEST_F(Direct3D11DriverTest, NoticesASecondThread) {
   const uint8_t key[16] = {2};
   sim::TakeDriverRecords();
-  sim::MisbehaveOn(sim::DriverRequest::kSetStreamKey, {.stall = std::chrono::seconds(1)});
+  sim::MisbehaveOn(sim::DriverRequest::SetStreamKey, {.stall = std::chrono::seconds(1)});
   const auto stalled = std::async(std::launch::async, [&] { path.SetNewKey(4, key); });
   while (sim::TakeDriverRecords().empty()) Sleep(1);
 

@@ -22,7 +22,7 @@ uint32_t X509ParseVersion(X509Context& tbs) {
 
 ByteView X509ParseSerialNumber(X509Context& tbs) {
   const MutableBytes serial_number = tbs.Allocate<uint8_t>(kX509SerialNumberSize);
-  DerReadInteger(tbs, serial_number, DerAlign::kRight);
+  DerReadInteger(tbs, serial_number, DerAlign::Right);
   return serial_number;
 }
 
@@ -38,12 +38,12 @@ std::string_view& SlotOf(X509Name& name, X509NameAttribute attribute) {
 
 void ParseRelativeName(X509Context& names, X509Name& name) {
   X509Context set = DerEnter(names, der_tag::kSet);
-  set.Require(!set.AtEnd(), kBadStructure);
+  set.Require(!set.AtEnd(), BadStructure);
   X509Context pair = DerEnterLast(set, der_tag::kSequence);
 
   const std::optional<X509NameAttribute> attribute = X509LookupOid(DerReadOid(pair), X509NameAttributes);
   const DerElement value = DerReadTagLength(pair);
-  pair.Require(value.tag == der_tag::kPrintableString || value.tag == der_tag::kUtf8String, kUnexpectedTag);
+  pair.Require(value.tag == der_tag::kPrintableString || value.tag == der_tag::kUtf8String, UnexpectedTag);
   if (attribute) SlotOf(name, *attribute) = pair.CopyText(AsText(value.content));
 }
 
@@ -90,20 +90,20 @@ void X509ParseCertificateBody(X509Context input, X509ParseResult& result) {
 }  // namespace
 
 X509Status X509ParseCertificate(const uint8_t* der, uint32_t length, UniqueX509ParseResult* result) {
-  if (!der || !result) return kNullArgument;
+  if (!der || !result) return NullArgument;
 
   UniqueX509Arena arena = X509ArenaCreate(length + kArenaHeadroom, kArenaAlignment);
-  if (!arena) return kOutOfMemory;
+  if (!arena) return OutOfMemory;
 
-  X509Status status = kOk;
+  X509Status status = Ok;
   const X509Context input({der, length}, *arena, status);
   X509ParseResult* const parsed = input.Allocate<X509ParseResult>(1).data();
   if (parsed) X509ParseCertificateBody(input, *parsed);
-  if (status != kOk) return status;
+  if (status != Ok) return status;
 
   parsed->arena = arena.release();
   result->reset(parsed);
-  return kOk;
+  return Ok;
 }
 
 }  // namespace qiv

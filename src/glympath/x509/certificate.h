@@ -55,15 +55,15 @@ static_assert(sizeof(X509RsaPublicKey) == 8);
 
 struct X509GeneralName {
   enum class Type : uint32_t {
-    kOtherName,
-    kRfc822Name,
-    kDnsName,
-    kX400Address,
-    kDirectoryName,
-    kEdiPartyName,
-    kUri,
-    kIpAddress,
-    kRegisteredId,
+    OtherName,
+    Rfc822Name,
+    DnsName,
+    X400Address,
+    DirectoryName,
+    EdiPartyName,
+    Uri,
+    IpAddress,
+    RegisteredId,
   };
 
   Type type;
@@ -110,7 +110,7 @@ struct X509Certificate {
 
   // Null for a key of another kind.
   const X509RsaPublicKey* RsaPublicKey() const {
-    if (public_key_algorithm != X509PublicKeyAlgorithm::kRsa) return nullptr;
+    if (public_key_algorithm != X509PublicKeyAlgorithm::Rsa) return nullptr;
     return reinterpret_cast<const X509RsaPublicKey*>(public_key.data());
   }
 };

@@ -14,7 +14,7 @@ bool X509Context::Require(bool condition, X509Status error) const {
 }
 
 ByteView X509Context::Take(size_t count) {
-  if (!Require(count <= m_rest.size(), X509Status::kTruncated)) return {};
+  if (!Require(count <= m_rest.size(), X509Status::Truncated)) return {};
   const ByteView taken = m_rest.first(count);
   m_rest = m_rest.subspan(count);
   return taken;
@@ -23,7 +23,7 @@ ByteView X509Context::Take(size_t count) {
 void* X509Context::AllocateBytes(size_t size, uint32_t alignment) const {
   if (!Ok()) return nullptr;
   void* const memory = X509ArenaAlloc(size, alignment, m_arena);
-  Require(memory != nullptr, X509Status::kOutOfMemory);
+  Require(memory != nullptr, X509Status::OutOfMemory);
   return memory;
 }
 

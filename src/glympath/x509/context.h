@@ -23,11 +23,11 @@ class X509Context {
   // A context of the same parse over other bytes, as a rule the content of an element.
   X509Context Inside(ByteView content) const { return {content, *m_arena, *m_status}; }
 
-  bool Ok() const { return *m_status == X509Status::kOk; }
+  bool Ok() const { return *m_status == X509Status::Ok; }
   void Fail(X509Status error) const;
   // Fails unless the condition holds. True while the parse is sound.
   bool Require(bool condition, X509Status error) const;
-  void RequireEnd() const { Require(AtEnd(), X509Status::kBadStructure); }
+  void RequireEnd() const { Require(AtEnd(), X509Status::BadStructure); }
 
   ByteView Rest() const { return Ok() ? m_rest : ByteView{}; }
   bool AtEnd() const { return Rest().empty(); }

@@ -25,22 +25,22 @@ constexpr unsigned kSecondArcsPerFirst = 40;
 constexpr size_t kMaxArcContinuations = 8;
 
 uint32_t ReadLongLength(X509Context& context, uint32_t byte_count) {
-  if (!context.Require(byte_count <= kMaxLengthBytes, kTooManyLengthBytes)) return 0;
+  if (!context.Require(byte_count <= kMaxLengthBytes, TooManyLengthBytes)) return 0;
   uint32_t length = 0;
   for (const uint8_t byte : context.Take(byte_count)) length = length << 8 | byte;
-  context.Require(length < kLengthLimit - byte_count, kLengthOverflow);
+  context.Require(length < kLengthLimit - byte_count, LengthOverflow);
   return length;
 }
 
 uint64_t ReadOidArc(X509Context& arcs) {
   uint64_t arc = 0;
   for (size_t continuations = 0; continuations <= kMaxArcContinuations; ++continuations) {
-    if (!arcs.Require(!arcs.AtEnd(), kOidArcTruncated)) return 0;
+    if (!arcs.Require(!arcs.AtEnd(), OidArcTruncated)) return 0;
     const uint8_t byte = arcs.Take(1).front();
     arc = arc << 7 | (byte & kLowSevenBits);
     if (!(byte & kMoreFollows)) return arc;
   }
-  arcs.Fail(kOidArcTooLong);
+  arcs.Fail(OidArcTooLong);
   return 0;
 }
 
@@ -57,7 +57,7 @@ DerElement DerReadTagLength(X509Context& context) {
 
 ByteView DerRead(X509Context& context, uint8_t tag) {
   const DerElement element = DerReadTagLength(context);
-  return context.Require(element.tag == tag, kUnexpectedTag) ? element.content : ByteView{};
+  return context.Require(element.tag == tag, UnexpectedTag) ? element.content : ByteView{};
 }
 
 ByteView DerReadLast(X509Context& context, uint8_t tag) {
@@ -83,12 +83,12 @@ size_t DerCountElements(X509Context context) {
 ByteView DerCopyInteger(const X509Context& context, ByteView content, MutableBytes field, DerAlign align) {
   if (content.size() >= 2 && content.front() == 0) {
     content = content.subspan(1);
-    context.Require(content.front() != 0, kPaddedInteger);
+    context.Require(content.front() != 0, PaddedInteger);
   }
-  if (!context.Require(content.size() <= field.size(), kTooLong)) return {};
+  if (!context.Require(content.size() <= field.size(), TooLong)) return {};
 
   const MutableBytes filled =
-      align == DerAlign::kLeft ? field.first(content.size()) : field.last(content.size());
+      align == DerAlign::Left ? field.first(content.size()) : field.last(content.size());
   std::ranges::fill(field, uint8_t{0});
   std::ranges::copy(content, filled.begin());
   return filled;
@@ -100,24 +100,24 @@ ByteView DerReadInteger(X509Context& context, MutableBytes field, DerAlign align
 
 uint32_t DerReadSmallInteger(X509Context& context) {
   std::array<uint8_t, sizeof(uint32_t)> field{};
-  DerReadInteger(context, field, DerAlign::kRight);
+  DerReadInteger(context, field, DerAlign::Right);
   return LoadBigEndian<uint32_t>(field.data());
 }
 
 bool DerReadBoolean(X509Context& context) {
   if (!context.NextIs(der_tag::kBoolean)) return false;
   const ByteView content = DerRead(context, der_tag::kBoolean);
-  if (!context.Require(content.size() == 1, kBadLength)) return false;
-  context.Require(content.front() == kFalse || content.front() == kTrue, kBadValue);
+  if (!context.Require(content.size() == 1, BadLength)) return false;
+  context.Require(content.front() == kFalse || content.front() == kTrue, BadValue);
   return content.front() == kTrue;
 }
 
 void DerReadNull(X509Context& context) {
-  context.Require(DerRead(context, der_tag::kNull).empty(), kBadLength);
+  context.Require(DerRead(context, der_tag::kNull).empty(), BadLength);
 }
 
 std::string DerOidToText(const X509Context& context, ByteView content) {
-  if (!context.Require(content.size() >= kMinOidSize, kOidTooShort)) return {};
+  if (!context.Require(content.size() >= kMinOidSize, OidTooShort)) return {};
 
   std::string text = std::to_string(content.front() / kSecondArcsPerFirst) + '.' +
                      std::to_string(content.front() % kSecondArcsPerFirst);

@@ -56,7 +56,7 @@ X509Context DerEnterLast(X509Context& context, uint8_t tag);
 // How many elements remain; none is consumed.
 size_t DerCountElements(X509Context context);
 
-enum class DerAlign { kRight, kLeft };
+enum class DerAlign { Right, Left };
 
 // Puts the content of an INTEGER, less its sign byte, into a zeroed field. Gives the bytes that it fills.
 ByteView DerCopyInteger(const X509Context& context, ByteView content, MutableBytes field, DerAlign align);

@@ -28,17 +28,17 @@ constexpr uint8_t kMaxUnusedBits = 7;
 ByteView ParseUniqueId(X509Context& tbs, uint8_t tag) {
   if (!tbs.NextIs(tag)) return {};
   const ByteView bit_string = DerRead(tbs, tag);
-  if (!tbs.Require(bit_string.size() >= 2, kOutOfRange)) return {};
+  if (!tbs.Require(bit_string.size() >= 2, OutOfRange)) return {};
   return tbs.CopyBytes(bit_string.subspan(1));  // less the count of unused bits
 }
 
 // The authority may not be named by issuer and serial number; both are tolerated while they are empty.
 void ParseAuthorityIssuerAndSerial(X509Context& identifier) {
   if (identifier.NextIs(kAuthorityIssuerTag)) {
-    identifier.Require(DerRead(identifier, kAuthorityIssuerTag).empty(), kUnsupported);
-    identifier.Require(!identifier.AtEnd(), kUnexpectedTag);
+    identifier.Require(DerRead(identifier, kAuthorityIssuerTag).empty(), Unsupported);
+    identifier.Require(!identifier.AtEnd(), UnexpectedTag);
   }
-  identifier.Require(DerRead(identifier, kAuthoritySerialTag).empty(), kUnsupported);
+  identifier.Require(DerRead(identifier, kAuthoritySerialTag).empty(), Unsupported);
   identifier.RequireEnd();
 }
 
@@ -49,7 +49,7 @@ ByteView X509ParseAuthorityKeyId(X509Context value) {
     X509Context wrapper = identifier.Inside(key_id.content);
     key_id.content = DerRead(wrapper, der_tag::kOctetString);
   }
-  identifier.Require(key_id.content.size() == kAuthorityKeyIdSize, kOutOfRange);
+  identifier.Require(key_id.content.size() == kAuthorityKeyIdSize, OutOfRange);
   if (!identifier.AtEnd()) ParseAuthorityIssuerAndSerial(identifier);
   return value.CopyBytes(key_id.content);
 }
@@ -62,8 +62,8 @@ uint16_t X509ParseKeyUsage(X509Context value) {
   ByteReader bit_string(DerReadLast(value, der_tag::kBitString));
   const uint8_t unused_bits = bit_string.U8();
   const size_t size = bit_string.Rest().size();
-  value.Require(size == sizeof(uint8_t) || size == sizeof(uint16_t), kBadStructure);
-  if (!value.Require(unused_bits <= kMaxUnusedBits, kOutOfRange)) return 0;
+  value.Require(size == sizeof(uint8_t) || size == sizeof(uint16_t), BadStructure);
+  if (!value.Require(unused_bits <= kMaxUnusedBits, OutOfRange)) return 0;
 
   const uint16_t bits = size == sizeof(uint8_t) ? bit_string.U8() : bit_string.U16();
   return static_cast<uint16_t>(bits >> unused_bits);
@@ -83,7 +83,7 @@ template <typename Entry>
 std::span<const Entry> ParseList(X509Context list, Entry (*parse_entry)(X509Context&)) {
   const std::span<Entry> entries = list.Allocate<Entry>(DerCountElements(list));
   for (Entry& entry : entries) entry = parse_entry(list);
-  list.Require(list.AtEnd(), kMoreThanCounted);
+  list.Require(list.AtEnd(), MoreThanCounted);
   return entries;
 }
 
@@ -91,12 +91,12 @@ std::string_view ParseGeneralNameValue(const X509Context& names, X509GeneralName
                                        ByteView content) {
   using enum X509GeneralName::Type;
   switch (type) {
-    case kRfc822Name:
-    case kDnsName:
-    case kUri:
-    case kIpAddress:
+    case Rfc822Name:
+    case DnsName:
+    case Uri:
+    case IpAddress:
       return names.CopyText(AsText(content));
-    case kRegisteredId:
+    case RegisteredId:
       return names.CopyText(DerOidToText(names, content));
     default:
       return "";
@@ -106,8 +106,8 @@ std::string_view ParseGeneralNameValue(const X509Context& names, X509GeneralName
 X509GeneralName ParseGeneralName(X509Context& names) {
   const DerElement element = DerReadTagLength(names);
   const auto type = static_cast<X509GeneralName::Type>(element.tag - Primitive(0));
-  if (!names.Require(element.tag >= Primitive(0) && type <= X509GeneralName::Type::kRegisteredId,
-                     kOutOfRange)) {
+  if (!names.Require(element.tag >= Primitive(0) && type <= X509GeneralName::Type::RegisteredId,
+                     OutOfRange)) {
     return {};
   }
   return {type, static_cast<uint32_t>(element.content.size()),
@@ -119,17 +119,17 @@ std::span<const X509GeneralName> X509ParseGeneralNames(const X509Context& names)
 }
 
 void RefuseReasonsAndCrlIssuer(const X509Context& point) {
-  point.Require(!point.NextIs(kReasonsTag) && !point.NextIs(kCrlIssuerTag), kUnsupported);
+  point.Require(!point.NextIs(kReasonsTag) && !point.NextIs(kCrlIssuerTag), Unsupported);
 }
 
 X509DistributionPoint ParseDistributionPoint(X509Context& points) {
   X509Context point = DerEnter(points, der_tag::kSequence);
   RefuseReasonsAndCrlIssuer(point);
   X509Context name = DerEnter(point, kPointNameTag);
-  name.Require(!name.NextIs(kRelativeNameTag), kUnsupported);
+  name.Require(!name.NextIs(kRelativeNameTag), Unsupported);
   const X509DistributionPoint parsed = {X509ParseGeneralNames(DerEnterLast(name, kFullNameTag))};
   RefuseReasonsAndCrlIssuer(point);
-  point.Require(point.AtEnd(), kUnexpectedTag);
+  point.Require(point.AtEnd(), UnexpectedTag);
   return parsed;
 }
 
@@ -139,29 +139,29 @@ std::span<const X509DistributionPoint> X509ParseCrlDistributionPoints(X509Contex
 
 uint32_t X509ParseCertTypeExtension(X509Context value) {
   const ByteView type = DerRead(value, der_tag::kEnumerated);
-  if (!value.Require(type.size() == 1, kBadStructure)) return kX509NoCertificateType;
-  value.Require(type.front() < kX509NoCertificateType, kOutOfRange);
+  if (!value.Require(type.size() == 1, BadStructure)) return kX509NoCertificateType;
+  value.Require(type.front() < kX509NoCertificateType, OutOfRange);
   return type.front();
 }
 
 void ParseExtensionValue(X509Extension extension, const X509Context& value, X509Certificate& certificate) {
   switch (extension) {
-    case X509Extension::kAuthorityKeyId:
+    case X509Extension::AuthorityKeyId:
       certificate.authority_key_id = X509ParseAuthorityKeyId(value);
       break;
-    case X509Extension::kSubjectKeyId:
+    case X509Extension::SubjectKeyId:
       certificate.subject_key_id = X509ParseSubjectKeyId(value);
       break;
-    case X509Extension::kKeyUsage:
+    case X509Extension::KeyUsage:
       certificate.key_usage = X509ParseKeyUsage(value);
       break;
-    case X509Extension::kBasicConstraints:
+    case X509Extension::BasicConstraints:
       certificate.basic_constraints = X509ParseBasicConstraints(value);
       break;
-    case X509Extension::kCrlDistributionPoints:
+    case X509Extension::CrlDistributionPoints:
       certificate.crl_distribution_points = X509ParseCrlDistributionPoints(value);
       break;
-    case X509Extension::kCertificateType:
+    case X509Extension::CertificateType:
       certificate.certificate_type = X509ParseCertTypeExtension(value);
       break;
     default:

@@ -17,7 +17,7 @@ Id X509ParseAlgorithmIdentifier(X509Context& context, const X509OidEntry<Id> (&t
                                 void (*read_parameters)(X509Context&, Id) = nullptr) {
   X509Context identifier = DerEnter(context, der_tag::kSequence);
   const std::optional<Id> id = X509LookupOid(DerReadOid(identifier), table);
-  if (!identifier.Require(id.has_value(), X509Status::kUnknownAlgorithm)) return {};
+  if (!identifier.Require(id.has_value(), X509Status::UnknownAlgorithm)) return {};
   if (identifier.AtEnd()) return *id;
 
   if (read_parameters) {

@@ -24,20 +24,20 @@ constexpr size_t kGroupCertificateSize =
 static_assert(kGroupCertificateSize == 328);
 
 void X509ParseEcParameters(X509Context& parameters, X509PublicKeyAlgorithm algorithm) {
-  if (algorithm != X509PublicKeyAlgorithm::kEc) return DerReadNull(parameters);
+  if (algorithm != X509PublicKeyAlgorithm::Ec) return DerReadNull(parameters);
 
   const DerElement curve = DerReadTagLength(parameters);
-  parameters.Require(curve.tag == der_tag::kOid, kUnsupported);
+  parameters.Require(curve.tag == der_tag::kOid, Unsupported);
   parameters.Require(X509LookupOid(DerOidToText(parameters, curve.content), X509Curves).has_value(),
-                     kUnsupported);
+                     Unsupported);
 }
 
 ByteView X509ParseRsaPublicKey(X509Context key) {
   std::array<uint8_t, kMaxModulusSize> modulus_field;
   std::array<uint8_t, kMaxExponentSize> exponent_field;
   X509Context numbers = DerEnterLast(key, der_tag::kSequence);
-  const ByteView modulus = DerReadInteger(numbers, modulus_field, DerAlign::kLeft);
-  const ByteView exponent = DerReadInteger(numbers, exponent_field, DerAlign::kLeft);
+  const ByteView modulus = DerReadInteger(numbers, modulus_field, DerAlign::Left);
+  const ByteView exponent = DerReadInteger(numbers, exponent_field, DerAlign::Left);
   numbers.RequireEnd();
 
   const size_t size = sizeof(X509RsaPublicKey) + modulus.size() + exponent.size();
@@ -54,15 +54,15 @@ ByteView X509ParseRsaPublicKey(X509Context key) {
 }
 
 ByteView ParseEcPublicKey(X509Context key) {
-  key.Require(key.Rest().size() == 1 + kPointSize, kBadKeyLength);
-  key.Require(ByteReader(key.Take(1)).U8() == kUncompressedPoint, kOutOfRange);
+  key.Require(key.Rest().size() == 1 + kPointSize, BadKeyLength);
+  key.Require(ByteReader(key.Take(1)).U8() == kUncompressedPoint, OutOfRange);
   return key.CopyBytes(key.Rest());
 }
 
 ByteView ParseGroupKeyPoint(X509Context& parts, size_t coordinates_size) {
   const ByteView point = DerRead(parts, der_tag::kOctetString);
-  parts.Require(point.size() <= 1 + coordinates_size, kTooLong);
-  parts.Require(point.size() == 1 + coordinates_size, kBadKeyLength);
+  parts.Require(point.size() <= 1 + coordinates_size, TooLong);
+  parts.Require(point.size() == 1 + coordinates_size, BadKeyLength);
   return parts.Ok() ? point.last(coordinates_size) : ByteView{};
 }
 
@@ -71,7 +71,7 @@ ByteView X509ParseVendorPublicKey(X509Context key) {
   const MutableBytes record = key.Allocate<uint8_t>(kGroupCertificateSize);
   ByteWriter writer(record);
   writer.Bytes(kGroupCertificateHeader);
-  DerReadInteger(parts, writer.Reserve(kGroupIdSize), DerAlign::kRight);
+  DerReadInteger(parts, writer.Reserve(kGroupIdSize), DerAlign::Right);
   for (const size_t size : {kPointSize, kPointSize, kExtensionPointSize}) {
     writer.Bytes(ParseGroupKeyPoint(parts, size));
   }
@@ -81,16 +81,16 @@ ByteView X509ParseVendorPublicKey(X509Context key) {
 
 ByteView ParseKey(const X509Context& key, X509PublicKeyAlgorithm algorithm) {
   switch (algorithm) {
-    case X509PublicKeyAlgorithm::kRsa:
+    case X509PublicKeyAlgorithm::Rsa:
       return X509ParseRsaPublicKey(key);
-    case X509PublicKeyAlgorithm::kEc:
+    case X509PublicKeyAlgorithm::Ec:
       return ParseEcPublicKey(key);
-    case X509PublicKeyAlgorithm::kGroupKey1:
-    case X509PublicKeyAlgorithm::kGroupKey2:
-    case X509PublicKeyAlgorithm::kGroupKey3:
+    case X509PublicKeyAlgorithm::GroupKey1:
+    case X509PublicKeyAlgorithm::GroupKey2:
+    case X509PublicKeyAlgorithm::GroupKey3:
       return X509ParseVendorPublicKey(key);
   }
-  key.Fail(kUnknownAlgorithm);
+  key.Fail(UnknownAlgorithm);
   return {};
 }
 
@@ -102,9 +102,9 @@ void X509ParseSubjectPublicKeyInfo(X509Context& tbs, X509Certificate& certificat
       X509ParseAlgorithmIdentifier(info, X509PublicKeyAlgorithms, X509ParseEcParameters);
 
   X509Context key = DerEnterLast(info, der_tag::kBitString);
-  key.Require(!key.AtEnd(), kBadLength);
+  key.Require(!key.AtEnd(), BadLength);
   const uint8_t unused_bits = ByteReader(key.Take(1)).U8();
-  key.Require(unused_bits == 0, kOutOfRange);
+  key.Require(unused_bits == 0, OutOfRange);
   certificate.public_key = ParseKey(key, certificate.public_key_algorithm);
 }
 

@@ -6,30 +6,30 @@
 namespace qiv {
 
 enum class X509Status : uint32_t {
-  kOk = 0,
+  Ok = 0,
 
   // The encoding.
-  kUnexpectedTag = 1,
-  kTruncated = 2,  // the data ends inside an element
-  kOidTooShort = 3,
-  kTooLong = 4,  // an integer or a string does not fit its field
-  kTooManyLengthBytes = 5,
-  kLengthOverflow = 6,
-  kOidArcTruncated = 7,
-  kOidArcTooLong = 8,
-  kPaddedInteger = 9,  // two leading zero bytes
-  kBadLength = 11,
-  kBadValue = 12,
+  UnexpectedTag = 1,
+  Truncated = 2,  // the data ends inside an element
+  OidTooShort = 3,
+  TooLong = 4,  // an integer or a string does not fit its field
+  TooManyLengthBytes = 5,
+  LengthOverflow = 6,
+  OidArcTruncated = 7,
+  OidArcTooLong = 8,
+  PaddedInteger = 9,  // two leading zero bytes
+  BadLength = 11,
+  BadValue = 12,
 
   // The certificate.
-  kOutOfMemory = 100,   // more than a block of the arena can hold
-  kBadStructure = 101,  // an element does not fill its container, or a time has a wrong length
-  kUnknownAlgorithm = 102,
-  kOutOfRange = 103,
-  kMoreThanCounted = 104,
-  kNullArgument = 105,
-  kUnsupported = 106,
-  kBadKeyLength = 107,
+  OutOfMemory = 100,   // more than a block of the arena can hold
+  BadStructure = 101,  // an element does not fill its container, or a time has a wrong length
+  UnknownAlgorithm = 102,
+  OutOfRange = 103,
+  MoreThanCounted = 104,
+  NullArgument = 105,
+  Unsupported = 106,
+  BadKeyLength = 107,
 };
 
 }  // namespace qiv

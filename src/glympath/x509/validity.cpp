@@ -34,13 +34,13 @@ uint32_t ReadDecimal(ByteReader& text, size_t digits) {
 ByteView ParseZone(const X509Context& context, ByteView text, size_t year_digits, X509Time& time) {
   const size_t shortest = year_digits + kMonthToMinuteDigits + kUtcZoneSize;
   const size_t longest = year_digits + kMonthToMinuteDigits + kFieldDigits + kOffsetZoneSize;
-  if (!context.Require(text.size() >= shortest && text.size() <= longest, kBadStructure)) return {};
+  if (!context.Require(text.size() >= shortest && text.size() <= longest, BadStructure)) return {};
 
   ByteReader offset(text.last(kOffsetZoneSize));
   const uint8_t sign = offset.U8();
   const bool has_offset = sign == '+' || sign == '-';
   time.utc = text.back() == 'Z';
-  if (!context.Require(has_offset != time.utc, kBadValue)) return {};
+  if (!context.Require(has_offset != time.utc, BadValue)) return {};
   if (time.utc) return text.first(text.size() - kUtcZoneSize);
 
   time.ahead_of_utc = sign == '+';
@@ -53,7 +53,7 @@ ByteView ParseZone(const X509Context& context, ByteView text, size_t year_digits
 void ParseMonthToSecond(const X509Context& context, ByteReader digits, X509Time& time) {
   const size_t count = digits.Rest().size();
   context.Require(count == kMonthToMinuteDigits || count == kMonthToMinuteDigits + kFieldDigits,
-                  kBadStructure);
+                  BadStructure);
   time.month = ReadDecimal(digits, kFieldDigits) & kFourBits;
   time.day = ReadDecimal(digits, kFieldDigits) & kSixBits;
   time.hour = ReadDecimal(digits, kFieldDigits) & kSixBits;
@@ -74,7 +74,7 @@ X509Time X509ParseGeneralizedTime(const X509Context& context, ByteView text) {
   X509Time time{};
   ByteReader digits(ParseZone(context, text, kFullYearDigits, time));
   time.year = static_cast<uint16_t>(ReadDecimal(digits, kFullYearDigits));
-  context.Require(time.year >= kFirstGeneralizedYear, kBadValue);
+  context.Require(time.year >= kFirstGeneralizedYear, BadValue);
   ParseMonthToSecond(context, digits, time);
   return time;
 }
@@ -83,7 +83,7 @@ X509Time ParseTime(X509Context& validity) {
   const DerElement element = DerReadTagLength(validity);
   if (element.tag == der_tag::kUtcTime) return X509ParseUtcTime(validity, element.content);
   if (element.tag == der_tag::kGeneralizedTime) return X509ParseGeneralizedTime(validity, element.content);
-  validity.Fail(kUnexpectedTag);
+  validity.Fail(UnexpectedTag);
   return {};
 }
 

@@ -12,8 +12,9 @@ HRESULT QivGLYMDX11::DecryptImage(const trace::Scope& scope, const EncryptedImag
   trace::NoteImage(scope, layout.window, image, size);
 
   Texture decrypted;
-  if (const HRESULT hr = Decrypt(Log("DoDecryptionBlt"), &scope, image, size, decrypted); FAILED(hr))
+  if (const HRESULT hr = Decrypt(Log("DoDecryptionBlt"), &scope, image, size, decrypted); FAILED(hr)) {
     return hr;
+  }
   return DoVideoProcessorBlt(decrypted.Get(), layout);
 }
 

@@ -27,8 +27,9 @@ bool Matches(const DXGI_SWAP_CHAIN_DESC& a, const DXGI_SWAP_CHAIN_DESC& b) {
 
 // Asks whether the device protects content at all, and then what it offers with the maker's crypto type.
 HRESULT QueryProtectionCaps(ID3D11VideoDevice* device, D3D11_VIDEO_CONTENT_PROTECTION_CAPS& caps) {
-  if (const HRESULT hr = device->GetContentProtectionCaps(&GUID_NULL, &GUID_NULL, &caps); FAILED(hr))
+  if (const HRESULT hr = device->GetContentProtectionCaps(&GUID_NULL, &GUID_NULL, &caps); FAILED(hr)) {
     return hr;
+  }
   caps = {};
   return device->GetContentProtectionCaps(&kCryptoTypeDX11, &DXVA2_ModeMPEG2_VLD, &caps);
 }
@@ -97,8 +98,9 @@ HRESULT QivGLYMDX11::CreateDeviceAndSwapChain(const OperationLog& log) {
 
 HRESULT QivGLYMDX11::QueryVideoInterfaces(const OperationLog& log) {
   if (const HRESULT hr = m_pDevice.As(&m_pVideoDevice); FAILED(hr)) return log.Failed("QueryInterface1", hr);
-  if (const HRESULT hr = m_pContext.As(&m_pVideoContext); FAILED(hr))
+  if (const HRESULT hr = m_pContext.As(&m_pVideoContext); FAILED(hr)) {
     return log.Failed("QueryInterface2", hr);
+  }
   return log.Check("QueryInterface2", m_pContext.As(&m_pVideoContext1));
 }
 
@@ -142,8 +144,8 @@ void QivGLYMDX11::ReleaseResources() {
   m_pGlymDevice.reset();
   m_pCryptoSession.Reset();
   m_hCryptoSession = nullptr;
-  m_AuthChannel.DestroyAuthSession();
-  m_AuthChannel.DestroyAuthChannel();
+  m_authChannel.DestroyAuthSession();
+  m_authChannel.DestroyAuthChannel();
   DestroyD3D();
 }
 

@@ -16,7 +16,7 @@ HRESULT QivGLYMDX11::ComposePad(const RECT* client, const QivImgButton& button, 
   if (!m_pRenderTargetView) return E_UNEXPECTED;
 
   ForgetScene();
-  PadScene& scene = m_PadScene.emplace();
+  PadScene& scene = m_padScene.emplace();
   scene.button = button;
   scene.strip = strip;
   if (const HRESULT hr = BuildPadScene(log, SizeOf(*client), scene); FAILED(hr)) {
@@ -89,12 +89,12 @@ HRESULT QivGLYMDX11::AddButtons(const OperationLog& log, const VideoProcessor& p
 
 HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_stream) {
   constexpr OperationLog log = Log("VPBltAndDisplayIndependentBtns");
-  if (!m_PadScene) return E_UNEXPECTED;
+  if (!m_padScene) return E_UNEXPECTED;
 
   RECT client{};
   if (!ReadClientRect(log, client)) return E_FAIL;
 
-  const PadScene& scene = *m_PadScene;
+  const PadScene& scene = *m_padScene;
   return DrawOnEveryBuffer(log, [&] {
     // Both blits share the processor's settings, and the second uses the strip's stream for a button.
     if (scene.strip.width != 0) scene.processor.PlaceStream(PadScene::kStripStream, Bounds(scene.strip));
@@ -105,7 +105,7 @@ HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_
 
 HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
                                 std::optional<UINT> pressed_stream) const {
-  const VideoProcessor& processor = m_PadScene->processor;
+  const VideoProcessor& processor = m_padScene->processor;
   processor.PlaceStream(0, client);
   processor.SetStreamAlpha(0, kOpaque);
 
@@ -113,7 +113,7 @@ HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
   for (int i = 0; i < PadScene::kButtonsPerBlit; ++i) {
     const int button = blit.first_button + i;
     const UINT stream = blit.first_button_stream + i;
-    processor.PlaceStream(stream, ButtonPlace(button, m_PadScene->button));
+    processor.PlaceStream(stream, ButtonPlace(button, m_padScene->button));
     if (PadScene::kFirstButtonStream + button == pressed_stream) dimmed_stream = stream;
   }
 

@@ -36,7 +36,7 @@ HRESULT QivGLYMDX11::DoVideoProcessorBlt(ID3D11Texture2D* decrypted, const Image
     scope.Enter(trace::VideoProcessorBltEnter(trace::Fields(*layout.image), decrypted, layout.scale_to_window,
                                               trace::Fields(*layout.window), trace::Fields(*layout.button)));
     ForgetScene();
-    HRESULT hr = BuildImageScene(scope, decrypted, layout, m_ImageScene.emplace());
+    HRESULT hr = BuildImageScene(scope, decrypted, layout, m_imageScene.emplace());
     if (SUCCEEDED(hr)) hr = VPBltAndDisplayImage(ImageScene::kWithoutMark);
     if (FAILED(hr)) ForgetScene();
     return hr;
@@ -91,9 +91,9 @@ HRESULT QivGLYMDX11::VPBltAndDisplayImage(UINT stream_count) {
   constexpr OperationLog log = Log("VPBltAndDisplayImage");
   const trace::Scope scope(Function::QivGLYMDX11_VPBltAndDisplayImage, trace::VPBltEnter(stream_count));
   return scope.Run(trace::HResultExit, [&] {
-    if (!m_ImageScene) return E_UNEXPECTED;
+    if (!m_imageScene) return E_UNEXPECTED;
 
-    const ImageScene& scene = *m_ImageScene;
+    const ImageScene& scene = *m_imageScene;
     return DrawOnEveryBuffer(log, [&] {
       return scene.processor.Blt(scene.back_buffer, std::span(scene.streams).first(stream_count));
     });
@@ -130,9 +130,9 @@ HRESULT QivGLYMDX11::DrawMark(HWND window, const ClickMark& mark) {
   if (GetIndependentBtns()) return VPBltAndDisplayIndependentBtns(GetBtnStreamIndex(*mark.rect));
 
   const trace::Scope scope(Function::QivGLYMDX11_DrawClickEffect, trace::MarkEnter(window, mark));
-  if (m_ImageScene) {
-    m_ImageScene->processor.PlaceStream(ImageScene::kMarkStream, *mark.rect);
-    m_ImageScene->processor.SetStreamAlpha(ImageScene::kMarkStream, kPressedAlpha);
+  if (m_imageScene) {
+    m_imageScene->processor.PlaceStream(ImageScene::kMarkStream, *mark.rect);
+    m_imageScene->processor.SetStreamAlpha(ImageScene::kMarkStream, kPressedAlpha);
   }
   const HRESULT hr = VPBltAndDisplayImage(ImageScene::kWithMark);
   scope.Exit(trace::DrawClickExit());
@@ -145,8 +145,8 @@ HRESULT QivGLYMDX11::EraseMark(const RenderedImage& /*image*/) {
 }
 
 void QivGLYMDX11::ForgetScene() {
-  m_ImageScene.reset();
-  m_PadScene.reset();
+  m_imageScene.reset();
+  m_padScene.reset();
 }
 
 }  // namespace qiv

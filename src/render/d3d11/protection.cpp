@@ -55,8 +55,9 @@ HRESULT QivGLYMDX11::CreateAuthenticatedChannel(const OperationLog& log, std::un
   ComPtr<ID3D11AuthenticatedChannel> channel;
   const HRESULT hr =
       m_pVideoDevice->CreateAuthenticatedChannel(D3D11_AUTHENTICATED_CHANNEL_DRIVER_HARDWARE, &channel);
-  if (SUCCEEDED(hr) && channel)
+  if (SUCCEEDED(hr) && channel) {
     port = std::make_unique<ChannelPortDX11>(log, m_pVideoContext.Get(), channel.Get());
+  }
   return hr;
 }
 

@@ -157,8 +157,8 @@ class QivGLYMDX11 final : public Renderer {
   PadParts<ID3D11Texture2D> m_pExTextures;
 
   // What is on screen. There is at most one of them, and only when it is complete.
-  std::optional<ImageScene> m_ImageScene;
-  std::optional<PadScene> m_PadScene;
+  std::optional<ImageScene> m_imageScene;
+  std::optional<PadScene> m_padScene;
 };
 
 }  // namespace qiv

@@ -45,8 +45,9 @@ UINT VideoProcessor::ChooseRateConversion(const OperationLog& log, UINT count) c
     D3D11_VIDEO_PROCESSOR_RATE_CONVERSION_CAPS caps{};
     const HRESULT hr = log.Check("GetVideoProcessorRateConversionCaps",
                                  m_pVPEnum->GetVideoProcessorRateConversionCaps(index, &caps));
-    if (SUCCEEDED(hr) && (caps.ProcessorCaps & D3D11_VIDEO_PROCESSOR_PROCESSOR_CAPS_DEINTERLACE_BOB))
+    if (SUCCEEDED(hr) && (caps.ProcessorCaps & D3D11_VIDEO_PROCESSOR_PROCESSOR_CAPS_DEINTERLACE_BOB)) {
       return index;
+    }
   }
   return 0;
 }

@@ -81,8 +81,9 @@ HRESULT QivGLYMDX9::DecryptPadPart(const EncryptedImage& image, const ImageLayou
   std::copy_n(image.bytes.data(), image.bytes.size() / kBytesPerPixel * kBytesPerPixel, source.buffer.get());
 
   if (const HRESULT hr = CreateSourceSurface(log, size, source); FAILED(hr)) return hr;
-  if (const HRESULT hr = Decrypt(log, image, source, bytes, nullptr, destination.Get()); FAILED(hr))
+  if (const HRESULT hr = Decrypt(log, image, source, bytes, nullptr, destination.Get()); FAILED(hr)) {
     return hr;
+  }
 
   m_pExSurfaces[part] = destination;
   surface = destination.Get();

@@ -41,8 +41,8 @@ void QivGLYMDX9::ReleaseResources() {
   const trace::PlainScope scope(Function::QivGLYMDX9_ReleaseResources);
   DestroyGLYMDevice();
   DestroyCryptoSession();
-  m_AuthChannel.DestroyAuthSession();
-  m_AuthChannel.DestroyAuthChannel();
+  m_authChannel.DestroyAuthSession();
+  m_authChannel.DestroyAuthChannel();
   DestroyD3D();
 }
 

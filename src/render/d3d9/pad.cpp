@@ -143,8 +143,9 @@ HRESULT QivGLYMDX9::BltPad(const OperationLog& log, const RECT& client, const Qi
   samples.Add(background.Get(), client, client);
   if (const Surface& part = m_pExSurfaces[kPadStrip]) samples.Add(part.Get(), Bounds(strip), Bounds(strip));
   for (int index = 0; index < kPadButtonCount; ++index) {
-    if (const Surface& part = m_pExSurfaces[index])
+    if (const Surface& part = m_pExSurfaces[index]) {
       samples.Add(part.Get(), Bounds(button), ButtonPlace(index, button));
+    }
   }
 
   DXVA2_VideoProcessBltParams parameters{};

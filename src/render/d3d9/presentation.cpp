@@ -28,8 +28,9 @@ HRESULT QivGLYMDX9::Present(const Picture& picture) {
 HRESULT QivGLYMDX9::DrawAndPresent(const Picture& picture) {
   Surface back_buffer;
   HRESULT hr = GetBackBuffer(back_buffer);
-  if (SUCCEEDED(hr) && picture.draw_background)
+  if (SUCCEEDED(hr) && picture.draw_background) {
     hr = FillColor(back_buffer.Get(), nullptr, Opaque(BackgroundColor()));
+  }
   if (SUCCEEDED(hr)) hr = Stretch(picture, back_buffer.Get());
   if (FAILED(hr)) return hr;
 
