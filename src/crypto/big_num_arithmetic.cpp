@@ -208,6 +208,9 @@ CryptoStatus BigNumGcd(Context<const BigNum> a, Context<const BigNum> b, Context
 }
 
 CryptoStatus BigNumModInverse(Context<const BigNum> a, Context<const BigNum> m, Context<BigNum> r) {
+  // One record cannot lend its buffer twice, and only 1 is coprime to itself.
+  if (a.Get() == m.Get() && !BigNumIsOne(m)) return CRYPTO_E_BAD_MODULUS;
+
   WorkArrays operand(*a);
   WorkArrays modulus(*m);
   int size = 0;

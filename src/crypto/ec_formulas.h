@@ -157,8 +157,8 @@ class EcFormulas {
     Halve(r->y, curve->prime);
   }
 
-  // The signed binary method of ANSI X9.62: the digits are the bits of 3k less those of k, and two thirds are
-  // zero.
+  // The signed binary method of ANSI X9.62: the digits are the bits of 3k less those of k, and on average
+  // two in three of them are zero.
   static void MulScalar(const EcPoint* p, const BigNum* k, EcPoint* r, EcCurve* curve, Scratch scratch) {
     if (BigNumIsZero(k) || EcPointIsInfinity(p)) return EcPointMakeInfinity(r);
 

@@ -1,6 +1,7 @@
 // Key pairs and ECDSA (FIPS 186) on a curve. A digest is a number of no more words than the order; cutting a
 // longer hash down to the order's bits is the caller's task. Keys and signature values have the room of the
-// order. Nothing here runs in constant time.
+// order. Nothing here runs in constant time, and values that give a private key away stay behind in the
+// curve's work space: whoever signs wipes the curve's buffer before freeing it.
 #pragma once
 
 #include <cstdint>

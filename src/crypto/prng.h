@@ -26,11 +26,11 @@ struct PrngContext {
 
 CryptoStatus PrngContextSize(uint32_t* size);
 
-// For a seed of 1 to 512 bits. The modulus is 2^160 - 1, the hash state SHA-1's, the seed and the user input
-// 0.
+// For a seed of 1 to 512 bits. It starts as 0, like the user input; the modulus starts as 2^160 - 1 and the
+// hash state as SHA-1's.
 CryptoStatus PrngInit(int seed_bits, Context<PrngContext> prng);
 
-// Each takes as many low bits of the magnitude as its field holds.
+// Each takes as many low bits of the magnitude as its field holds. The modulus must not come out as 0.
 CryptoStatus PrngSetModulus(Context<const BigNum> modulus, Context<PrngContext> prng);
 CryptoStatus PrngSetHashState(Context<const BigNum> state, Context<PrngContext> prng);
 CryptoStatus PrngSetUserInput(Context<const BigNum> input, Context<PrngContext> prng);

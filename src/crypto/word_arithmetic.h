@@ -51,8 +51,8 @@ DoubleWord WordsDivide64By32(DoubleWord x, Word divisor);
 void WordsDivide(Word* u, int nu, const Word* v, int nv, Word* q, int* q_length, int* remainder_length);
 
 // inverse = 1/a mod m, or CRYPTO_E_BAD_MODULUS when the two share a factor. `m` holds nm + 1 words and is
-// used as work space, but has its value again on return. `inverse` and `work_x` hold nm words, `work_a` na +
-// 1 and `work_q` max(na, nm) + 1.
+// used as work space, but has its value again on return. No two of the arrays that are written overlap:
+// `inverse` and `work_x` hold nm words, `work_a` holds na + 1 and `work_q` max(na, nm) + 1.
 CryptoStatus WordsModInverse(const Word* a, int na, Word* m, int nm, Word* inverse, int* inverse_length,
                              Word* work_a, Word* work_x, Word* work_q);
 

@@ -68,9 +68,9 @@ int WordsCompare(const Word* a, const Word* b, int n);
 int WordsCompareLengths(const Word* a, int na, const Word* b, int nb);  // the longer array is the larger
 int WordsCompareTrimmed(const Word* a, int na, const Word* b, int nb);
 
-// Shifts by `bits` mod 32; `dst` may be `src`. The left shift always writes word n, and returns n + 1 if that
-// is not zero. The right shift returns n - 1 if it leaves the top word of several zero. Otherwise both return
-// n.
+// Shifts by `bits` mod 32; `dst` may be `src`. Both return n, with two exceptions: the left shift always
+// writes word n, and returns n + 1 if that is not zero; the right shift returns n - 1 if n is above 1 and the
+// top word comes out zero.
 int WordsShiftLeft(const Word* src, Word* dst, int n, int bits);
 int WordsShiftRight(const Word* src, Word* dst, int n, int bits);
 

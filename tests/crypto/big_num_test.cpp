@@ -101,6 +101,12 @@ TEST(BigNum, ZeroDoesNotDivide) {
   EXPECT_EQ(BigNumMod(Number("5"), Number("0"), r), CRYPTO_E_BAD_MODULUS);
 }
 
+TEST(BigNum, AModulusHasNoInverseModuloItself) {
+  const Number m("123456789abcdef0123456789"), r(4);
+  EXPECT_EQ(BigNumModInverse(m, m, r), CRYPTO_E_BAD_MODULUS);
+  EXPECT_EQ(m.Hex(), "123456789abcdef0123456789");
+}
+
 TEST(BigNum, AScratchListHandsOutEachNumberOnce) {
   Bytes memory(BigNumScratchListSize(33, 3) + 1);
   BigNumScratchList* head = BigNumScratchListInit(33, 3, memory.data() + 1);
