@@ -119,6 +119,17 @@ TEST(EcKeyPair, EitherHalfIsSetAlone) {
   EXPECT_EQ(HexOf(curve->ephemeral.private_key), "0");
 }
 
+TEST(EcKeyPair, NeitherPairOutlivesItsCurve) {
+  const Curve curve(EC_CURVE_SECP112R1);
+  SetPair(curve, "5", kRegular);
+  SetPair(curve, "7", kEphemeral);
+  EcCurveSetStandard(EC_CURVE_SECP112R2, curve);
+  for (const EcKeySlot& slot : {curve->regular, curve->ephemeral}) {
+    EXPECT_EQ(HexOf(slot.private_key), "0");
+    EXPECT_TRUE(EcPointIsInfinity(slot.public_key));
+  }
+}
+
 TEST(Ecdsa, SignsAsTheNistVectorsDo) {
   ForEachNistSignature(
       "SigGen.txt", [](const Curve& curve, const VectorRecord& vector, const std::string& digest) {

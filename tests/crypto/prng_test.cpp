@@ -46,10 +46,14 @@ TEST(Prng, ReproducesTheExamplesOfFips186) {
 }
 
 TEST(Prng, ReducesByTheModulusBeforeMovingTheSeedOn) {
-  const Prng prng(160, kExampleSeed);
-  PrngSetModulus(Number("2070b3223dba372fde1c0ffc7b2e3b498b260610"), prng);  // the first output less 4
-  EXPECT_EQ(prng.Next(160), "4");
-  EXPECT_EQ(prng.Seed(), "bd029bbe7f51960bcf9edb2b61f06f0feb5a38bb");
+  // The first output less 4, and a single word that divides that.
+  for (const char* modulus : {"2070b3223dba372fde1c0ffc7b2e3b498b260610", "10"}) {
+    SCOPED_TRACE(modulus);
+    const Prng prng(160, kExampleSeed);
+    PrngSetModulus(Number(modulus), prng);
+    EXPECT_EQ(prng.Next(160), "4");
+    EXPECT_EQ(prng.Seed(), "bd029bbe7f51960bcf9edb2b61f06f0feb5a38bb");
+  }
 }
 
 TEST(Prng, AddsTheUserInputModuloTheSeedSize) {
