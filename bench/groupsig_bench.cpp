@@ -16,8 +16,9 @@ test::VerifyCase SignatureWithoutLists() {
 
 void TatePairing(benchmark::State& state) {
   OwnedVerifier verifier;
-  if (SignatureWithoutLists().Create(verifier) != ZOVA_OK)
+  if (SignatureWithoutLists().Create(verifier) != ZOVA_OK) {
     return state.SkipWithError("the group was refused");
+  }
   const ZovaParamsContext& params = verifier->params;
   const Owned<PFXQElement> value = ZovaGtElementCreate(nullptr, 0, params.gt_field);
 
@@ -25,7 +26,7 @@ void TatePairing(benchmark::State& state) {
 
   CompareResult result{};
   PFXQElementCompare(value, verifier->e_h2_w, &result, params.gt_field);
-  if (result != CompareResult::kEqual) state.SkipWithError("the value is not the known one");
+  if (result != CompareResult::Equal) state.SkipWithError("the value is not the known one");
 }
 
 void GroupSignatureVerify(benchmark::State& state) {

@@ -67,7 +67,7 @@ bool AddDistinct(const CurvePoint<Field>& p, const CurvePoint<Field>& q, CurvePo
   f.Sub(u, t, u);
   f.Halve(u, r.Y());
 
-  r.flags = PointForm::kJacobian;
+  r.flags = PointForm::Jacobian;
   return true;
 }
 
@@ -96,7 +96,7 @@ void CurveCore<Field>::Init(Point& p, Word* coordinates, PointForm flags, const 
 template <typename Field>
 CurvePoint<Field> CurveCore<Field>::Take(Scratch& scratch, const Curve<Field>& curve) {
   Point p;
-  Init(p, scratch.Take(), PointForm::kInfinity, curve);
+  Init(p, scratch.Take(), PointForm::Infinity, curve);
   SetInfinity(p, p.length);
   return p;
 }
@@ -104,21 +104,21 @@ CurvePoint<Field> CurveCore<Field>::Take(Scratch& scratch, const Curve<Field>& c
 template <typename Field>
 CurvePoint<Field> CurveCore<Field>::Generator(const Curve<Field>& curve) {
   Point generator;
-  Init(generator, curve.generator, PointForm::kAffine, curve);
-  if (Calculator(*curve.field).IsZero(generator.Z())) generator.flags = PointForm::kInfinity;
+  Init(generator, curve.generator, PointForm::Affine, curve);
+  if (Calculator(*curve.field).IsZero(generator.Z())) generator.flags = PointForm::Infinity;
   return generator;
 }
 
 template <typename Field>
 void CurveCore<Field>::Copy(const Point& source, Point& destination, int length) {
-  WordsCopy(source.coordinates, destination.coordinates, 3 * length);
+  WordsCopy(source.coordinates, destination.coordinates, kPointCoordinates * length);
   destination.flags = source.flags;
 }
 
 template <typename Field>
 void CurveCore<Field>::SetInfinity(Point& p, int length) {
   std::fill_n(p.Z(), length, 0);
-  p.flags = PointForm::kInfinity;
+  p.flags = PointForm::Infinity;
 }
 
 template <typename Field>
@@ -127,7 +127,7 @@ void CurveCore<Field>::SetAffine(const Word* x, const Word* y, Point& p, const C
   f.Encode(x, p.X());
   f.Encode(y, p.Y());
   f.SetOne(p.Z());
-  p.flags = PointForm::kAffine;
+  p.flags = PointForm::Affine;
 }
 
 template <typename Field>
@@ -156,7 +156,7 @@ void CurveCore<Field>::Normalise(const Point& p, Point& r, const Curve<Field>& c
   f.Mul(r.Z(), power, power);
   f.Mul(r.Y(), power, r.Y());
   f.SetOne(r.Z());
-  r.flags = PointForm::kAffine;
+  r.flags = PointForm::Affine;
 }
 
 template <typename Field>
@@ -248,7 +248,7 @@ void CurveCore<Field>::Double(const Point& p, Point& r, const Curve<Field>& curv
   f.Mul(m, s, s);
   f.Sub(s, t, r.Y());
 
-  r.flags = PointForm::kJacobian;
+  r.flags = PointForm::Jacobian;
 }
 
 template <typename Field>

@@ -9,6 +9,8 @@
 
 namespace qiv {
 
+inline constexpr int kPointCoordinates = 3;
+
 template <typename Field>
 struct Curve {
   static constexpr bool kOverPrimeField = std::same_as<Field, PrimeField>;
@@ -30,13 +32,13 @@ struct Curve {
 };
 
 // The flags of a point. Bit 1 says that it is finite, bit 0 that Z is known to be one.
-enum class PointForm : uint32_t { kInfinity = 0, kJacobian = 2, kAffine = 3 };
+enum class PointForm : uint32_t { Infinity = 0, Jacobian = 2, Affine = 3 };
 
 // (X, Y, Z) stands for the point (X/Z^2, Y/Z^3). Z is zero at infinity and nowhere else.
 template <typename Field>
 struct CurvePoint {
-  bool IsInfinity() const { return flags == PointForm::kInfinity; }
-  bool IsAffine() const { return flags == PointForm::kAffine; }
+  bool IsInfinity() const { return flags == PointForm::Infinity; }
+  bool IsAffine() const { return flags == PointForm::Affine; }
 
   Word* X() const { return coordinates; }
   Word* Y() const { return coordinates + length; }

@@ -5,7 +5,6 @@
 namespace qiv {
 namespace {
 
-constexpr int kCoordinates = 3;
 constexpr int kPoolPoints = 8;
 
 // By Hasse's theorem a curve has at most one bit more of points than its field has of elements.
@@ -20,7 +19,7 @@ int OrderRoomBits(const FiniteField& field) {
 // The words of A, B, the generator and the order.
 template <typename Field>
 int ParameterWords(const Field& field) {
-  return (2 + kCoordinates) * field.element_length + WordsForBits(OrderRoomBits(field));
+  return (2 + kPointCoordinates) * field.element_length + WordsForBits(OrderRoomBits(field));
 }
 
 // Whether 4A^3 + 27B^2 is zero.
@@ -54,7 +53,7 @@ EcResult Classify(const CurvePoint<Field>& p, const Curve<Field>& curve) {
 
 template <typename Field>
 CryptoStatus CurveOps<Field>::ContextSize(Context<const Field> field, uint32_t* size) {
-  const int pool_words = kPoolPoints * kCoordinates * field->element_length;
+  const int pool_words = kPoolPoints * kPointCoordinates * field->element_length;
   *size = SizeWithWords<Curve<Field>>(ParameterWords(*field) + pool_words);
   return CRYPTO_OK;
 }
@@ -63,7 +62,7 @@ template <typename Field>
 CryptoStatus CurveOps<Field>::Init(CurveOut curve, ElementIn a, ElementIn b, ElementIn x, ElementIn y,
                                    const Word* order, int order_length, uint32_t cofactor,
                                    Context<const Field> field) {
-  const int point_length = kCoordinates * field->element_length;
+  const int point_length = kPointCoordinates * field->element_length;
   const int order_bits = OrderRoomBits(*field);
   ContextLayout layout(curve.Get());
   *curve = {
@@ -142,7 +141,7 @@ CryptoStatus CurveOps<Field>::PointContextSize(CurveIn curve, uint32_t* size) {
 template <typename Field>
 CryptoStatus CurveOps<Field>::PointInit(PointOut p, ElementIn x, ElementIn y, CurveIn curve) {
   ContextLayout layout(p.Get());
-  CurveCore<Field>::Init(*p, TakeWords(layout, curve->point_length), PointForm::kInfinity, *curve);
+  CurveCore<Field>::Init(*p, TakeWords(layout, curve->point_length), PointForm::Infinity, *curve);
   return x && y ? PointSet(x, y, p, curve) : PointSetInfinity(p, curve);
 }
 
@@ -172,7 +171,7 @@ CryptoStatus CurveOps<Field>::PointGet(PointIn p, ElementOut x, ElementOut y, Cu
 
 template <typename Field>
 CryptoStatus CurveOps<Field>::PointCompare(PointIn p, PointIn q, CompareResult* result, CurveIn curve) {
-  *result = CurveCore<Field>::Equal(*p, *q, *curve) ? CompareResult::kEqual : CompareResult::kDifferent;
+  *result = CurveCore<Field>::Equal(*p, *q, *curve) ? CompareResult::Equal : CompareResult::Different;
   return CRYPTO_OK;
 }
 

@@ -50,7 +50,7 @@ struct CurveOps {
   // The affine coordinates; either may be null. At infinity nothing is written.
   static CryptoStatus PointGet(PointIn p, ElementOut x, ElementOut y, CurveIn curve);
 
-  // kEqual or kDifferent.
+  // Equal or Different.
   static CryptoStatus PointCompare(PointIn p, PointIn q, CompareResult* result, CurveIn curve);
 
   // EC_VALID, EC_POINT_AT_INFINITY, EC_POINT_NOT_ON_CURVE or EC_POINT_OUT_OF_GROUP.

@@ -71,7 +71,7 @@ CryptoStatus ExtensionOps<Base>::Get(In e, Word* words, int length, Field field)
 
 template <typename Base>
 CryptoStatus ExtensionOps<Base>::Compare(In a, In b, CompareResult* result, Field field) {
-  *result = Calculator(*field).Equal(a->value, b->value) ? CompareResult::kEqual : CompareResult::kDifferent;
+  *result = Calculator(*field).Equal(a->value, b->value) ? CompareResult::Equal : CompareResult::Different;
   return CRYPTO_OK;
 }
 

@@ -32,7 +32,7 @@ struct ExtensionOps {
   // Writes exactly `length` words, cut or filled with zeros.
   static CryptoStatus Get(In e, Word* words, int length, Field field);
 
-  // kEqual or kDifferent.
+  // Equal or Different.
   static CryptoStatus Compare(In a, In b, CompareResult* result, Field field);
 
   static CryptoStatus Add(In a, In b, Out r, Field field);

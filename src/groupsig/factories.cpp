@@ -75,12 +75,13 @@ Owned<FiniteField> ZovaFq3FieldCreate(Context<const PrimeField> base, int degree
 Owned<QuadFieldExt> ZovaGtFieldCreate(Context<const FiniteField> base, const Word* qnr, int length,
                                       MutableBytes buffer) {
   const int coefficient_length = base->element_length;
-  const Owned<Word> modulus = AllocateZeroed<Word>(3 * coefficient_length * sizeof(Word));
+  const int leading_word = 2 * coefficient_length;  // behind m0 and m1
+  const Owned<Word> modulus = AllocateZeroed<Word>((leading_word + 1) * sizeof(Word));
   const Owned<PFXElement> m0 = ZovaFq3ElementCreate(base, qnr, length);
   if (!modulus || !m0) return nullptr;
   PFXElementNeg(m0, m0, base);
   PFXElementGet(m0, modulus.get(), coefficient_length, base);
-  modulus.get()[2 * coefficient_length] = 1;
+  modulus.get()[leading_word] = 1;
 
   return Create<QuadFieldExt>(
       buffer, [&](uint32_t* size) { return QuadFieldExtContextSize(base, size); },

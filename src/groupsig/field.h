@@ -20,7 +20,7 @@ namespace qiv {
 using RandomCallback = int32_t (*)(Word* words, uint32_t bits, void* param);
 
 // The results of comparing elements or points. Only the prime field has an order.
-enum class CompareResult : uint32_t { kEqual = 0, kDifferent = 1, kGreater = 2, kLess = 3 };
+enum class CompareResult : uint32_t { Equal = 0, Different = 1, Greater = 2, Less = 3 };
 
 // An element takes its length from the field that is passed with it.
 template <typename Field>

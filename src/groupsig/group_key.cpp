@@ -20,8 +20,9 @@ void ReadCert(const uint8_t* cert, ZovaGroupPubKey& key) {
 
 // An element of the extension field refuses a coefficient that is not below q, so they are reduced first.
 Owned<PFXElement> CreateReduced(Fq3Words words, const FiniteField& field) {
-  for (int at = 0; at < kFq3Words; at += kFqWords)
+  for (int at = 0; at < kFq3Words; at += kFqWords) {
     PFReduceCore(&words[at], kFqWords, &words[at], *field.base);
+  }
   return ZovaFq3ElementCreate(&field, words.data(), kFq3Words);
 }
 

@@ -17,7 +17,7 @@ CryptoStatus PFECPointSetRandom(Context<PFECPoint> p, Context<const ECPField> cu
   } while (!PFTonelliShanksCore(y, y, *curve->field));
 
   f.SetOne(p->Z());
-  p->flags = PointForm::kAffine;
+  p->flags = PointForm::Affine;
   return PFECPointMul(p, &curve->cofactor, 1, p, curve);
 }
 

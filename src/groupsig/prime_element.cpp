@@ -57,9 +57,9 @@ CryptoStatus PFElementCompare(Context<const PFElement> a, Context<const PFElemen
                               Context<const PrimeField> field) {
   const int order = WordsCompare(a->value, b->value, field->element_length);
   if (order == 0) {
-    *result = CompareResult::kEqual;
+    *result = CompareResult::Equal;
   } else {
-    *result = order > 0 ? CompareResult::kGreater : CompareResult::kLess;
+    *result = order > 0 ? CompareResult::Greater : CompareResult::Less;
   }
   return CRYPTO_OK;
 }

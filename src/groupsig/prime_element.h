@@ -30,7 +30,7 @@ CryptoStatus PFElementCopy(Context<const PFElement> source, Context<PFElement> d
 CryptoStatus PFElementGet(Context<const PFElement> e, Word* words, int length,
                           Context<const PrimeField> field);
 
-// kEqual, kGreater (a > b) or kLess.
+// Equal, Greater (a > b) or Less.
 CryptoStatus PFElementCompare(Context<const PFElement> a, Context<const PFElement> b, CompareResult* result,
                               Context<const PrimeField> field);
 

@@ -73,18 +73,15 @@ void PrintElement(const char* label, const Owned<PFXElement>& e, const FiniteFie
 
 template <typename Base>
 void PrintExtension(const ExtensionField<Base>* field, const Frame& frame) {
+  constexpr auto& Get = ExtensionOps<Base>::GetField;
   const Base* base = nullptr;
   int degree = 0;
   int modulus_length = 0;
   int element_length = 0;
-  if (!Succeeded(
-          ExtensionOps<Base>::GetField(field, &base, nullptr, &degree, &modulus_length, &element_length))) {
-    return;
-  }
+  if (!Succeeded(Get(field, &base, nullptr, &degree, &modulus_length, &element_length))) return;
   const Owned<Word> modulus = AllocateZeroed<Word>(modulus_length * sizeof(Word));
   if (!Holds(modulus != nullptr, "pModulus")) return;
-  if (!Succeeded(ExtensionOps<Base>::GetField(field, nullptr, modulus.get(), nullptr, nullptr, nullptr)))
-    return;
+  if (!Succeeded(Get(field, nullptr, modulus.get(), nullptr, nullptr, nullptr))) return;
 
   std::puts(frame.top);
   PrintField(base);

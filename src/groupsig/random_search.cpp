@@ -15,7 +15,7 @@ ZovaStatus ZovaRandomFqElement(Context<PFElement> r, const Word* bound, int boun
     CompareResult order{};
     PFElementSetRandom(r, field, callback, param);
     PFElementCompare(r, least, &order, field);
-    if (order != CompareResult::kLess) return ZOVA_OK;
+    if (order != CompareResult::Less) return ZOVA_OK;
   }
   return ZOVA_E_TRIES_EXHAUSTED;
 }

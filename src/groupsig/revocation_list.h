@@ -5,6 +5,7 @@
 //   ZovaGroupRevList   header, 4 unread bytes, count, group ids
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

@@ -100,8 +100,9 @@ bool ReadPairingValues(const uint8_t* precomp, ZovaVerifierContext& context) {
   reader.Skip(ZovaBlobHeader::kSize);
   for (const Owned<PFXQElement>* value : PairingValues(context)) {
     const uint8_t* const octets = reader.Bytes(kGtOctets).data();
-    if (ZovaGtElementFromOctets(octets, kGtOctets, *value, context.params.gt_field) != CRYPTO_OK)
+    if (ZovaGtElementFromOctets(octets, kGtOctets, *value, context.params.gt_field) != CRYPTO_OK) {
       return false;
+    }
   }
   return true;
 }

@@ -65,7 +65,7 @@ class GroupsigCurve : public testing::Test {
     PFECPointSet(Element(affine->first * z * z), Element(affine->second * z * z * z), p, curve);
     if (z != 1) {
       PFEncodeCore(&z, p->Z(), *field);
-      p->flags = PointForm::kJacobian;
+      p->flags = PointForm::Jacobian;
     }
     return p;
   }
@@ -102,7 +102,7 @@ TEST_F(GroupsigCurve, AddsAndComparesEveryPairOfPointsInEveryForm) {
         const Point right = Make(q, qz);
         CompareResult comparison{};
         PFECPointCompare(left, right, &comparison, curve);
-        ASSERT_EQ(comparison, p == q ? CompareResult::kEqual : CompareResult::kDifferent);
+        ASSERT_EQ(comparison, p == q ? CompareResult::Equal : CompareResult::Different);
 
         PFECPointAdd(left, Make(q, qz), left, curve);
         PFECPointAdd(Make(p, pz), right, right, curve);
@@ -204,10 +204,10 @@ TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
   for (Word k = 1; k <= 4; ++k) {
     PFXECPointAdd(sum, p, sum, curve);
     PFXECPointCompare(sum, product, &comparison, curve);
-    EXPECT_EQ(comparison, CompareResult::kDifferent);
+    EXPECT_EQ(comparison, CompareResult::Different);
     PFXECPointMul(p, &k, 1, product, curve);
     PFXECPointCompare(sum, product, &comparison, curve);
-    EXPECT_EQ(comparison, CompareResult::kEqual);
+    EXPECT_EQ(comparison, CompareResult::Equal);
     EXPECT_EQ(Text(sum), Text(product));
   }
 

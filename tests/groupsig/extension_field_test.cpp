@@ -186,12 +186,12 @@ TEST_F(GroupsigExtension, ObeysTheFieldLawsInTheQuadraticExtension) {
     CompareResult comparison{};
     PFXQElementMulBase(a, three, r, sextic);
     PFXQElementCompare(r, a, &comparison, sextic);
-    ASSERT_EQ(comparison, CompareResult::kDifferent);
+    ASSERT_EQ(comparison, CompareResult::Different);
     PFXQElementSub(r, a, r, sextic);
     PFXQElementNeg(a, s, sextic);
     PFXQElementAdd(r, s, r, sextic);
     PFXQElementCompare(r, a, &comparison, sextic);
-    ASSERT_EQ(comparison, CompareResult::kEqual);
+    ASSERT_EQ(comparison, CompareResult::Equal);
   }
 }
 
