@@ -36,6 +36,14 @@ TEST_F(GroupsigFactories, ACurveThatFailsLeavesNothingBehind) {
   uint8_t too_small[8];
   EXPECT_EQ(create(&generator, too_small), nullptr);
   EXPECT_FALSE(field || generator);
+
+  Owned<FiniteField> twist_field;
+  Owned<PFXECPoint> twist_generator;
+  EXPECT_EQ(ZovaFq3CurveCreate(kFqBits, params.a12.data(), params.b12.data(), params.g2x.data(),
+                               params.g2y.data(), params.coeffs.data(), kFq3Degree, params.order_g2.data(),
+                               kFq3Words, params.q12_field, &twist_field, &twist_generator, {}, too_small),
+            nullptr);
+  EXPECT_FALSE(twist_field || twist_generator);
   EXPECT_GT(heap.Allocations(), 0);
   EXPECT_EQ(heap.LiveBlocks(), 0);
 }

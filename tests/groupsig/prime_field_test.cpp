@@ -166,6 +166,17 @@ TEST(GroupsigPrimeField, ItsPoolIsAStackOfTenBuffers) {
   EXPECT_EQ(PFPoolTake(1, *field), first);
 }
 
+// A hashed point depends on which of the two roots is found, so signer and verifier must agree on it.
+TEST(GroupsigPrimeField, FindsTheRootOfTonelliAndShanksWithTheLeastNonResidue) {
+  const Word q = 73;
+  const Owned<PrimeField> field = ZovaFqFieldCreate(&q, 7);
+  for (const auto& [square, root] : {std::pair<Word, Word>(2, 32), {3, 21}, {23, 60}, {25, 68}}) {
+    const Owned<PFElement> e = ZovaFqElementCreate(&square, 1, field);
+    EXPECT_EQ(PFElementSqrt(e, e, field), CRYPTO_OK);
+    EXPECT_EQ(*e->value, root);
+  }
+}
+
 TEST(GroupsigPrimeField, RefusesAModulusThatIsNoOddPrime) {
   // 1729 passes Euler's test for every base that is prime to it.
   for (const Word q : {0u, 1u, 2u, 9u, 100u, 1729u, 0xFFFFFFFFu}) {

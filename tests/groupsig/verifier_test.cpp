@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "crypto/word_arithmetic.h"
 #include "groupsig/octets.h"
 #include "helpers.h"
 #include "watched_heap.h"
@@ -12,10 +13,11 @@ namespace {
 
 // Offsets in the blobs.
 constexpr size_t kVersion = 1, kType = 3, kGroupId = 7, kListCount = 12;
-constexpr size_t kP12 = 4, kQ12 = 36, kQnr = 232, kP3 = 360, kQ3 = 392;
+constexpr size_t kP12 = 4, kQ12 = 36, kQnr = 232, kP3 = 360, kQ3 = 392, kG1 = 492, kG3 = 748;
 constexpr size_t kH1x = 8, kWx = 136;
-constexpr size_t kB = 4, kK = 68, kT1 = 132, kT2 = 196, kNonce = 292, kS3 = 366, kProofVersion = 569;
-constexpr size_t kProofCount = 573, kProofT = 577, kProofC = 641, kProofS1 = 673, kProofS2 = 705;
+constexpr size_t kB = 4, kK = 68, kT1 = 132, kT2 = 196, kC = 260, kNonce = 292, kS3 = 366;
+constexpr size_t kProofVersion = 569, kProofCount = 573;
+constexpr size_t kProofT = 577, kProofC = 641, kProofS1 = 673, kProofS2 = 705;
 constexpr size_t kReducedResponses[] = {302, 334, 441, 473, 505, 537};
 
 struct Damage {
@@ -46,6 +48,12 @@ class GroupsigVerifier : public SchemeTest {
     Bytes octets(kFqOctets);
     ZovaWordsToOctets(value.data(), octets.data(), kFqOctets);
     return octets;
+  }
+
+  // A point on the curve of G1 that is not in G1.
+  Bytes Outsider() const {
+    const Bytes signature = answers.Case("T2 outside the subgroup").signature;
+    return {&signature[kT2], &signature[kT2 + kFqPointOctets]};
   }
 };
 
@@ -127,6 +135,7 @@ TEST_F(GroupsigVerifier, RejectsDamageToTheBasicSignature) {
     SCOPED_TRACE(point);
     ExpectEach({
         {"off the curve", [&](auto& c) { c.signature[point + kFqPointOctets - 1] ^= 1; }, ZOVA_E_FAILED},
+        {"a bit above the prime's", [&](auto& c) { c.signature[point] ^= 1; }, ZOVA_E_FAILED},
         {"at infinity", [&](auto& c) { Patch(c.signature, point, Bytes(kFqPointOctets)); }, ZOVA_E_FAILED},
     });
   }
@@ -139,6 +148,13 @@ TEST_F(GroupsigVerifier, RejectsDamageToTheBasicSignature) {
     });
   }
   ExpectEach({
+      {"T1 outside the subgroup", [&](auto& c) { Patch(c.signature, kT1, Outsider()); }, ZOVA_E_FAILED},
+      {"a byte too few",
+       [](auto& c) {
+         c.signature_list.clear();
+         c.signature.resize(kZovaBasicSignatureSize - 1);
+       },
+       ZOVA_E_FAILED},
       {"s3 of 592 bits", [](auto& c) { c.signature[kS3 + 1] = 0xFF; }, ZOVA_E_BAD_SIGNATURE},
       {"another nonce", [](auto& c) { c.signature[kNonce + 9] ^= 1; }, ZOVA_E_BAD_SIGNATURE},
       {"another header, which is not read", [](auto& c) { c.signature[kType] ^= 1; }, ZOVA_OK},
@@ -163,6 +179,75 @@ TEST_F(GroupsigVerifier, RejectsDamageToTheProofs) {
        },
        ZOVA_E_SIGRL_CHECK_FAILED},
   });
+}
+
+// A multiple of both orders leaves every commitment as it was, so only the comparison itself can tell.
+TEST_F(GroupsigVerifier, ComparesTheWholeOfAChallenge) {
+  constexpr int kOrderWords = kFqWords / 2;
+  FqWords multiple;
+  WordsMulSchoolbook(params.p12.data(), kOrderWords, params.p3.data(), kOrderWords, multiple.data());
+  std::ranges::rotate(multiple, multiple.end() - 2);  // times 2^64, for which the small orders leave room
+
+  const auto raise = [&](uint8_t* challenge) {
+    FqWords value;
+    Word carry = 0;
+    ZovaOctetsToWords(challenge, kFqOctets, value.data());
+    WordsAdd(value.data(), multiple.data(), value.data(), kFqWords, &carry);
+    ASSERT_EQ(carry, 0u);
+    ZovaWordsToOctets(value.data(), challenge, kFqOctets);
+  };
+  ExpectEach({
+      {"of the signature", [&](auto& c) { raise(&c.signature[kC]); }, ZOVA_E_BAD_SIGNATURE},
+      {"of a proof", [&](auto& c) { raise(&c.signature[kProofC]); }, ZOVA_E_SIGRL_CHECK_FAILED},
+  });
+}
+
+TEST_F(GroupsigVerifier, LooksAtTheChallengeThenTheKeyListThenTheProofs) {
+  VerifyCase c = Complete();
+  c.key_list = answers.Case("key revoked").key_list;
+  c.signature[kProofC] ^= 1;
+  EXPECT_EQ(c.Run(), ZOVA_E_PRIVKEY_REVOKED);
+  c.message.push_back(0);
+  EXPECT_EQ(c.Run(), ZOVA_E_BAD_SIGNATURE);
+}
+
+TEST_F(GroupsigVerifier, AnEmptyBaseNameIsStillAName) {
+  VerifyCase c = answers.Case("random base");
+  OwnedVerifier verifier;
+  ASSERT_EQ(c.Create(verifier), ZOVA_OK);
+  EXPECT_EQ(ZovaVerify(verifier.get(), c.message.data(), Length(c.message), c.message.data(), 0,
+                       c.signature.data(), c.signature.size()),
+            ZOVA_E_FAILED);
+}
+
+// The G3 of the known answers has no cofactor, so here the curve of G1 stands in for it.
+TEST_F(GroupsigVerifier, RejectsPointsOutsideAG3WithACofactor) {
+  constexpr size_t kCurveSize = 4 * kFqOctets + sizeof params.h1;  // order, prime, cofactor, a and b
+  VerifyCase c = answers.Case("random base");
+  const Bytes generator(&c.params[kG1], &c.params[kG1 + kFqPointOctets]);
+  Patch(c.params, kP3, ByteView(c.params).subspan(kP12, kCurveSize));
+  Patch(c.params, kG3, generator);
+  OwnedVerifier verifier;
+  ASSERT_EQ(c.Create(verifier), ZOVA_OK);
+  EXPECT_EQ(verifier->params.g3_curve->cofactor, params.h1);
+
+  const auto verify = [&](ByteView b, ByteView k) {
+    Patch(c.signature, kB, b);
+    Patch(c.signature, kK, k);
+    return c.Verify(verifier);
+  };
+  EXPECT_EQ(verify(generator, generator), ZOVA_E_BAD_SIGNATURE);
+  EXPECT_EQ(verify(Outsider(), generator), ZOVA_E_FAILED);
+  EXPECT_EQ(verify(generator, Outsider()), ZOVA_E_FAILED);
+
+  // The responses are out of range, and their status shows that T was let through.
+  const auto prove = [&](Bytes proof) {
+    const Owned<PFECPoint>& g3 = verifier->params.g3;
+    proof.resize(kZovaNrProofSize, 0xFF);
+    return ZovaVerifyNonRevokedProof(verifier.get(), g3, g3, g3, g3, c.message.data(), 1, proof.data());
+  };
+  EXPECT_EQ(prove(generator), ZOVA_E_FAILED);
+  EXPECT_EQ(prove(Outsider()), ZOVA_E_SIGRL_CHECK_FAILED);
 }
 
 TEST_F(GroupsigVerifier, SizesFromACountDoNotWrapAround) {
