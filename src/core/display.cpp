@@ -127,6 +127,7 @@ QivResultType JexQiv::UseKey(ByteView key) {
 void JexQiv::SetIndependentBtns(bool on) {
   m_bIndependentBtns = on;
   m_spGlym->SetIndependentBtns(on);
+  if (!on) ForgetIndependentPad();
 }
 
 QivResultType JexQiv::Place(const ExtendedRequest& request, Placement& placement) const {

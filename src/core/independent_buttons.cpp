@@ -41,8 +41,9 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
   for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
     const uint32_t id = pad.params.AppParam + i;
     if (GetQivImageObject(id)) return QIV_E_IMAGE_ID_IN_USE;
-    if (const auto status = RequestExtended(pad.request, kFirstButtonElement + i, pad.reply_bytes))
+    if (const auto status = RequestExtended(pad.request, kFirstButtonElement + i, pad.reply_bytes)) {
       return status;
+    }
     pad.reply = ParseWindowReply(pad.reply_bytes);
     if (pad.reply.image_size == 0) continue;
 
@@ -71,10 +72,14 @@ QivResultType JexQiv::FetchStrip(IndependentPad& pad) {
   return reply.image_size != 0 ? FetchImage(reply, pad.strip) : QIV_S_SUCCESS;
 }
 
-QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
-  // Nothing of an earlier pad may be clicked on this one, or submitted with it.
+// Nothing of a pad may be clicked on a later one, or submitted with it.
+void JexQiv::ForgetIndependentPad() {
   m_ButtonRects = {};
   Discard(m_PressedButtons);
+}
+
+QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
+  ForgetIndependentPad();
 
   bool all_fit = true;
   for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {

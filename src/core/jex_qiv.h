@@ -143,6 +143,7 @@ class JexQiv {
   QivResultType FetchButtons(IndependentPad& pad);
   QivResultType FetchIndependentPinpadButtonImageFromFw(IndependentPad& pad, uint32_t index);
   QivResultType FetchStrip(IndependentPad& pad);
+  void ForgetIndependentPad();
   QivResultType LayOutButtons(const IndependentPad& pad);
   QivResultType ComposePad(const IndependentPad& pad);
 

@@ -166,5 +166,20 @@ TEST_P(ExtendedImages, NothingOfAnEarlierPadReachesTheNext) {
   EXPECT_EQ(Submit(), "2");
 }
 
+TEST_P(ExtendedImages, PressesDoNotOutliveTheirSession) {
+  Open();
+  m_image.MakeButtonsIndependent();
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  ClickDigits("1234", kOrigin);
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK, kImageId + 20)), QIV_S_SUCCESS);
+  QIVDeInit(0);
+
+  // A pad that breaks off leaves images that can be submitted.
+  Open();
+  sim::MisbehaveOn(sim::AppletRequest::Window, {.skip = 1, .times = 1, .status = 13});
+  ASSERT_EQ(m_image.Show(m_session), QIV_E_INVALID_APP_INPUT);
+  EXPECT_EQ(Submit(), "");
+}
+
 }  // namespace
 }  // namespace qiv::test
