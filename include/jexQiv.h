@@ -14,13 +14,16 @@
  *     QIVCloseSession
  *   QIVDeInit
  *
- * Any thread may call any function; one lock serialises the calls. No function keeps a pointer it was given,
- * and none throws. Besides the statuses named for it, every function may answer QIV_E_MEMORY; one that takes
- * a SessionHandle answers QIV_E_INVALID_SESSION_HANDLE for an unknown one, QIV_E_INVALID_PARAMS for a null
- * pointer that it needs, and QIV_E_INVALID_IMAGE_ID for an image that does not exist; one that talks to the
- * applet passes on the applet's or the host service's failure (QIV_E_INVALID_APP_INPUT,
- * QIV_E_APP_API_NOT_IMPLEMENTED, QIV_E_APP_SESSION_ABORTED, QIV_E_INSUFFICIENT_BUFFER_SIZE,
- * QIV_E_INTERNAL_SERVICE_ERROR).
+ * Any thread may call any function; one lock serialises the calls. No function keeps a pointer to the host's
+ * data, and none throws. Besides the statuses named for it, a function may answer:
+ *
+ * QIV_E_MEMORY                    here or in the applet
+ * QIV_E_INVALID_PARAMS            a pointer that it needs is null
+ * QIV_E_INVALID_SESSION_HANDLE    its SessionHandle is unknown
+ * QIV_E_INVALID_IMAGE_ID          its QivImageId names no image
+ * QIV_E_INVALID_APP_INPUT, QIV_E_APP_API_NOT_IMPLEMENTED, QIV_E_APP_SESSION_ABORTED,
+ * QIV_E_INSUFFICIENT_BUFFER_SIZE, QIV_E_INTERNAL_SERVICE_ERROR
+ *                                 it talks to the applet, and that or the host service failed
  *
  * Colours are COLORREFs, 0x00BBGGRR. Sizes and positions are in pixels. All records are packed.
  */
@@ -134,7 +137,7 @@ enum
 /* The longest parameter block of an image, in bytes. */
 #define QIV_MAX_PARAMETERS_LENGTH 65000u
 
-/* Flags of QIVCreateStdImageEx. The whole word goes to the applet, which may know more bits. */
+/* Flags of QIVCreateStdImageEx. The low byte goes to the applet, which may know more of its bits. */
 #define QIV_FLAG_INDEPENDENT_BUTTONS 0x4u /* clicks are submitted as button ids; give ButtonPositions too */
 #define QIV_FLAG_SUBMIT_EX 0x8u           /* QIVSubmitInput uses the applet's extended submission */
 
@@ -195,7 +198,7 @@ typedef struct QivCreateImageParameters {
   uint8_t FontType;   /* for the applet */
   uint8_t TextLength; /* for the applet */
   uint32_t QivImageColor;
-  uint32_t FrameColor; /* also the background of the click mark */
+  uint32_t FrameColor;
   uint32_t FrameBorderColor;
   uint32_t ButtonColor;       /* Direct3D 11 marks a click with its inverse */
   uint32_t ButtonBorderColor; /* Direct3D 9Ex outlines a click with it */
@@ -215,7 +218,7 @@ typedef struct QivCreateImageParametersEx {
   uint32_t AppParam; /* the image's id: QIV_IMAGE_ID_FIRST to QIV_IMAGE_ID_LAST */
   uint16_t ImageWidth;
   uint16_t ImageHeight;
-  uint32_t ScaleToWindow; /* not 0: the image is stretched over the client area */
+  uint32_t ScaleToWindow; /* not 0: an image in one piece is stretched over the client area */
   uint32_t ExColor0;
   uint32_t ExColor1;
   uint32_t ExColor2; /* Direct3D 9Ex outlines a click with it */
@@ -223,11 +226,11 @@ typedef struct QivCreateImageParametersEx {
   uint32_t FrameBorderWidth;
   uint16_t ButtonWidth;
   uint16_t ButtonHeight;
-  uint32_t ExColor4; /* Direct3D 11 marks a click with its inverse */
-  uint32_t ExColor5; /* also the background of the click mark */
+  uint32_t ExColor4; /* Direct3D 11 marks a click on an image in one piece with its inverse */
+  uint32_t ExColor5;
   uint32_t ButtonBorderWidth;
   const uint32_t* DistinctButtonColors; /* ten, one for each button */
-  const QivPoint* ButtonPositions;      /* ten top-left corners: each button is an image of its own */
+  const QivPoint* ButtonPositions;      /* ten top-left corners of independent buttons, in the window */
   const QivDataBlock* ExtraBlock1;      /* one; with ButtonPositions it asks for a strip, 62 pixels high */
   const QivDataBlock* ExtraBlockPair;   /* two */
   const QivDataBlock* ExtraBlock3;      /* one */
@@ -268,14 +271,16 @@ QivResultType QIVGetCapabilities(uint32_t CommsConfig, const char* AppletId);
  * Opens an instance of an applet; the first call also checks the graphics hardware and loads the host
  * interface library. At most 32 characters of AppletId count. With *AppletInstanceId 0 a new instance is
  * opened and its id written there; with any other value the library attaches to that existing instance, and
- * AppletId may be null.
+ * AppletId may be null. What has been loaded stays loaded when the instance is refused, until QIVDeInit(0).
  *
  * QIV_E_CREATED_NON_SHARED_SESSION      opened, but not shared (see QIV_COMMSSESSION_SHARED_FAIL_FIX)
  * QIV_E_UNAVAILABLE                     no graphics adapter with a protected path
  * QIV_E_NO_DISPLAY_CONNECTED_TO_NUVG    no display on that adapter
  * QIV_E_WINAPI_FAILURE                  the graphics hardware could not be examined
  * QIV_E_INTERNAL_SERVICE_ERROR          the host interface library is missing, not trusted, or failed
- * QIV_E_INVALID_APP_NAME                no such applet
+ * QIV_E_REGISTRY_READ_ERROR             its registered folder could not be expanded
+ * QIV_E_INTERNAL_SVC_API_UNAVAILABLE    it lacks an entry point
+ * QIV_E_INVALID_APP_NAME                no such applet, or no name
  * QIV_E_MAX_APP_SESSIONS_REACHED, QIV_E_SHARED_SESSION_NOT_SUPPORTED    the host service refused
  * QIV_E_INVALID_APP_INSTANCE_ID         no such instance to attach to
  * QIV_E_FAILURE                         attached to that instance already
@@ -287,22 +292,23 @@ QivResultType QIVInitEx(uint32_t CommsConfig, const char* AppletId, uint64_t* Ap
                         uint32_t LoadMode);
 
 /*
- * Closes an applet instance and its session. With the last instance, or with the id 0, everything is closed
- * and unloaded; do that before the library itself is freed.
+ * Closes an applet instance and its session. With the last instance, with one that the host service fails to
+ * close, or with the id 0, everything is closed and unloaded. Do that before the library itself is freed.
  *
  * QIV_E_INVALID_APP_INSTANCE_ID    no such instance
- * QIV_E_ALREADY_DEINITIALIZED      nothing is loaded
+ * QIV_E_ALREADY_DEINITIALIZED      the id is 0 and nothing is loaded
  */
 QivResultType QIVDeInit(uint64_t AppletInstanceId);
 
 /*
  * Passes a message to an applet instance and receives its reply. Needs no session. *pOutDataBufferSize is the
- * room in pOutDataBuffer and becomes the length of the reply; a length above the room means that nothing was
- * copied. In direct mode it is left as it was. Input and output are each optional.
+ * room in pOutDataBuffer and becomes the length of the reply. It is left as it was in direct mode, and also
+ * when the reply is empty. Input and output are each optional.
  *
- * QIV_E_INVALID_PARAMS             a buffer and its size disagree, or the input exceeds 65516 bytes (65535
- *                                  in direct mode)
- * QIV_E_INVALID_APP_INSTANCE_ID    no such instance
+ * QIV_E_INVALID_PARAMS              the id is 0, a buffer and its size disagree, or the input exceeds 65516
+ *                                   bytes (65535 in direct mode)
+ * QIV_E_INVALID_APP_INSTANCE_ID     no such instance
+ * QIV_E_INSUFFICIENT_BUFFER_SIZE    the reply needs more room; no more than 65521 (65535) bytes are offered
  */
 QivResultType QIVSendRecv(uint64_t AppletInstanceId, uint32_t Handle, uint16_t QivDataType,
                           uint32_t inDataBufferSize, const uint8_t* pInDataBuffer,
@@ -312,16 +318,18 @@ QivResultType QIVSendRecv(uint64_t AppletInstanceId, uint32_t Handle, uint16_t Q
 
 /*
  * Sets up the protected path for a window and fills the window with its background colour. The machine allows
- * one session at a time, over all processes.
+ * one session at a time, over all processes that have loaded this same file.
  *
  * QIV_E_IMAGE_SPANNING_DISPLAYS       the window reaches beyond its display's work area. The handle is valid
  *                                     and must be closed, but nothing was set up: image calls fail.
  * QIV_E_MAX_QIV_SESSIONS_REACHED      another session exists
+ * QIV_E_INVALID_PARAMS                the window handle or the instance id is 0
  * QIV_E_INVALID_WINDOW_HANDLE         no such window
  * QIV_E_INVALID_APP_INSTANCE_ID       no such instance
- * QIV_E_CANNOT_DISPLAY_IMAGE          the window is larger than the display
+ * QIV_E_CANNOT_DISPLAY_IMAGE          the window is larger than the display, or can have no overlay
  * QIV_E_WINDOW_NOT_IN_NUVG_DISPLAY, QIV_E_NO_DISPLAY_CONNECTED_TO_NUVG, QIV_E_UNAVAILABLE
  *                                     the window is not on a display with a protected path
+ * QIV_E_WINAPI_FAILURE                the window or the display could not be examined
  * QIV_E_INTERNAL_SERVICE_ERROR        the driver or the applet failed
  */
 QivResultType QIVEstablishSession(const QivProps* pProps, uint32_t* SessionHandle);
@@ -329,7 +337,10 @@ QivResultType QIVEstablishSession(const QivProps* pProps, uint32_t* SessionHandl
 /* Releases the session's images, ends its event registration and takes the protected path down. */
 QivResultType QIVCloseSession(uint32_t SessionHandle);
 
-/* Call when the window has moved: presses count only on the display that the library knows it to be on. */
+/*
+ * Call when the window has moved: presses count only in the work area of the display that the library knows
+ * it to be on. QIV_E_FAILURE tells that the displays could not be examined.
+ */
 QivResultType QIVWindowMove(uint32_t SessionHandle);
 
 /*
@@ -338,7 +349,8 @@ QivResultType QIVWindowMove(uint32_t SessionHandle);
  * fails. The mask is required but filters nothing.
  *
  * The callback may call the library, also to unregister itself or to close its session. It should return
- * soon: a thread that unregisters or closes waits one second for it and then terminates it.
+ * soon: another thread that unregisters or closes waits one second for it and then terminates it. Nothing
+ * waits for a callback that unregisters or closes by itself: do not free the library while that one runs.
  *
  * QIV_E_UNREGISTER_CALLBACK_FIRST    a callback is registered already, even if it has been called
  * QIV_E_NO_EVENTS_REGISTERED         there is none to unregister
@@ -354,13 +366,19 @@ QivResultType QIVRegisterEvents(uint32_t SessionHandle, const uint32_t* pEventMa
  * stretched over the client area when not. On the Direct3D 9Ex renderer it appears with the next
  * QIVRepaintImage. The length is that of the record and its logo. The reserved arguments are only traced.
  *
+ * A session may hold several images, but its window shows one at a time, and the Direct3D 11 renderer can
+ * show only the latest.
+ *
  * QIV_E_INVALID_PARAMS              the length does not match the logo
  * QIV_E_LOGO_IMAGE_SIZE_MAX         it exceeds QIV_MAX_PARAMETERS_LENGTH
  * QIV_E_INVALID_IMAGE_ID, QIV_E_IMAGE_ID_IN_USE, QIV_E_INVALID_QIVSTDIMAGE_TYPE
  * QIV_E_INVALID_INPUT               the frame, the logo and the bordered buttons (3 x 4 for a PIN pad, one
- * for OK) do not fit the image side by side and one above the other QIV_E_IMAGE_WINDOW_BOUNDS         the
- * image is larger than the client area QIV_E_FAILURE                     the image could not be fetched, or
- * the driver refused its key QIV_E_CANNOT_DISPLAY_IMAGE        it could not be decrypted and shown
+ *                                   for OK) do not fit the image side by side and one above the other; or
+ *                                   the applet drew nothing
+ * QIV_E_WINAPI_FAILURE              the client area could not be measured
+ * QIV_E_IMAGE_WINDOW_BOUNDS         the image is larger than the client area
+ * QIV_E_FAILURE                     the image could not be fetched, or the driver refused its key
+ * QIV_E_CANNOT_DISPLAY_IMAGE        it could not be decrypted and shown
  */
 QivResultType QIVCreateStdImage(uint32_t SessionHandle, const QivImagePosition* pPosition,
                                 QivCreateImageParameters* pParameters, uint32_t QivCreateImageParametersLen,
@@ -371,17 +389,29 @@ QivResultType QIVCreateStdImage(uint32_t SessionHandle, const QivImagePosition* 
  * what its pointers point to, without the blocks' data: 88, plus 40, 40, 12, 24 and 12 for those that are
  * given.
  *
- * With ButtonPositions, ButtonWidth must be a multiple of 4, and the buttons become ten images with the ids
- * AppParam to AppParam + 9. Use any one of them for the clicks, and release them with QIV_ALL_IMAGES, also
- * after a failure.
+ * With ButtonPositions, give QIV_FLAG_INDEPENDENT_BUTTONS too, and a ButtonWidth that is a multiple of 4. The
+ * buttons become ten images with the ids AppParam to AppParam + 9, and a strip needs the next id to be free.
+ * Pick one of the ten for all the clicks, and release them with QIV_ALL_IMAGES, also after a failure.
  *
- * The statuses are those of QIVCreateStdImage, but an unknown session gives QIV_E_INVALID_APP_INPUT.
+ * The statuses are those of QIVCreateStdImage, except:
+ *
+ * QIV_S_SUCCESS                   also when the applet drew nothing in one piece; then there is no image
+ * QIV_E_INVALID_APP_INPUT         also for an unknown session
+ * QIV_E_INVALID_PARAMS            also when the blocks' data do not fit a message of 65535 bytes
+ * QIV_E_INTERNAL_SERVICE_ERROR    also for a block with a length but no data
+ * QIV_E_IMAGE_WINDOW_BOUNDS       also for a button that lies beyond the client area
  */
 QivResultType QIVCreateStdImageEx(uint32_t SessionHandle, uint32_t QivImageType, uint32_t Flags,
                                   const QivCreateImageParametersEx* pParameters,
                                   uint32_t QivCreateImageParametersLen);
 
-/* Sets the key under which the following frames are decrypted: the first 16 bytes of at least 16. */
+/*
+ * Sets the key under which the following frames are decrypted: the first 16 bytes of pKey. Every image that
+ * the applet draws replaces it with its own.
+ *
+ * QIV_E_INVALID_PARAMS    KeyLen is below 16
+ * QIV_E_FAILURE           the driver refused the key
+ */
 QivResultType QIVSetStreamKey(uint32_t SessionHandle, uint16_t KeyLen, const uint8_t* pKey);
 
 /*
@@ -396,12 +426,13 @@ QivResultType QIVSetStreamKey(uint32_t SessionHandle, uint16_t KeyLen, const uin
  *   8  u32 width, u32 height
  *   9  the 16-byte initialisation vector
  *
+ * QIV_E_INVALID_PARAMS              BufferSize is 0
  * QIV_E_INVALID_MSGUNIT_HEADER      wrong version or type
  * QIV_E_INSUFFICIENT_BUFFER_SIZE    the payload is longer than the buffer
  * QIV_E_INVALID_TLV_TYPE, QIV_E_INVALID_TLV_LENGTH    a part is unknown or does not fit
- * QIV_E_FRAME_TLV_NOT_FOUND         no pixels
- * QIV_E_EXPECTED_TLVS               no size or no initialisation vector
- * QIV_E_IMAGE_WINDOW_BOUNDS, QIV_E_CANNOT_DISPLAY_IMAGE    as for QIVCreateStdImage
+ * QIV_E_FRAME_TLV_NOT_FOUND         no part for the pixels
+ * QIV_E_EXPECTED_TLVS               no size above zero, no initialisation vector, or no pixels in their part
+ * QIV_E_WINAPI_FAILURE, QIV_E_IMAGE_WINDOW_BOUNDS, QIV_E_CANNOT_DISPLAY_IMAGE    as for QIVCreateStdImage
  */
 QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const QivImagePosition* pPosition,
                              uint32_t BufferSize, const uint8_t* pBuffer);
@@ -409,12 +440,15 @@ QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const 
 /*
  * Presents an image, or QIV_ALL_IMAGES, again; call it on WM_PAINT. When all images are asked for and there
  * is none, it paints the background and answers QIV_E_INVALID_IMAGE_ID.
+ *
+ * QIV_E_CANNOT_DISPLAY_IMAGE    an image could not be presented
  */
 QivResultType QIVRepaintImage(uint32_t SessionHandle, uint32_t QivImageId);
 
 /*
- * Takes an image, or QIV_ALL_IMAGES, off the screen and tells the applet to cancel it. The image is gone even
- * when the applet's answer is a failure.
+ * Ends an image, or QIV_ALL_IMAGES, and fills the client area with the background colour. The applet is told
+ * to cancel, unless the latest image was a frame. The image is gone even when the applet's answer is a
+ * failure, and with QIV_ALL_IMAGES that answer is not passed on.
  */
 QivResultType QIVReleaseImage(uint32_t SessionHandle, uint32_t QivImageId);
 
@@ -428,7 +462,7 @@ QivResultType QIVReleaseImageEx(uint32_t SessionHandle, uint32_t QivImageId, uin
  *
  * QIV_E_VALID_MOUSE_INPUT        it hit a button, or an image that has none
  * QIV_E_INVALID_MOUSE_INPUT      it missed, or the image is a captcha
- * QIV_E_CLICK_INPUT_COUNT_MAX    more than 127 clicks are kept already
+ * QIV_E_CLICK_INPUT_COUNT_MAX    128 clicks are kept already; no limit for frames and independent buttons
  * QIV_E_INVALID_IMAGE            QIVSubmitInputAndGetResponse has retired the image
  */
 QivResultType QIVMouseDown(uint32_t SessionHandle, uint32_t QivImageId, const QivPoint* pPoint);
@@ -439,15 +473,23 @@ QivResultType QIVMouseDown(uint32_t SessionHandle, uint32_t QivImageId, const Qi
  */
 QivResultType QIVMouseUp(uint32_t SessionHandle, uint32_t QivImageId, const QivPoint* pPoint);
 
-/* QIVMouseUp, but the first click on each button answers QIV_E_VALID_UNIQUE_MOUSE_INPUT. */
+/*
+ * QIVMouseUp, but the first click on each button since the clicks were last submitted or cleared answers
+ * QIV_E_VALID_UNIQUE_MOUSE_INPUT. Independent buttons never do.
+ */
 QivResultType QIVMouseUpEx(uint32_t SessionHandle, uint32_t QivImageId, const QivPoint* pPoint);
 
-/* Forgets the kept clicks of an image, or of QIV_ALL_IMAGES. The element ids stay. */
+/*
+ * Forgets the kept clicks of an image, or of QIV_ALL_IMAGES. The element ids stay.
+ *
+ * QIV_E_INVALID_IMAGE    QIVSubmitInputAndGetResponse has retired the image, or one of them
+ */
 QivResultType QIVClearInput(uint32_t SessionHandle, uint32_t QivImageId);
 
 /*
  * Sends the kept clicks to the applet or, for a captcha, the text. After success the image takes new clicks;
- * after a failure the clicks are still kept.
+ * after a failure the clicks are still kept. A character that is not one byte in the locale of the library's
+ * C runtime goes as '?'.
  *
  * QIV_E_CAPTCHA_INPUT_LENGTH_MAX    the text is longer than 127 characters
  * QIV_E_CLICK_INPUT_COUNT_MAX       more than 255 clicks
@@ -458,21 +500,25 @@ QivResultType QIVSubmitInput(uint32_t SessionHandle, uint32_t QivImageId, uint16
                              const wchar_t* CaptchaString);
 
 /*
- * Sends the kept clicks and fills pResponseBuffer with the first *responseBufferSize bytes of the applet's
- * reply, as they arrived; the size is left as it was. Success retires the image: it takes no more input.
+ * Sends the kept clicks, never a text, and fills *responseBufferSize bytes of pResponseBuffer (at most 65535)
+ * with the applet's reply; the size is left as it was. Behind a shorter reply come its 14-byte trailer,
+ * unless the mode is direct, and zeros. Success retires the image: it takes no more input.
+ *
+ * QIV_E_CLICK_INPUT_COUNT_MAX, QIV_E_INVALID_IMAGE    as for QIVSubmitInput
  */
 QivResultType QIVSubmitInputAndGetResponse(uint32_t SessionHandle, uint32_t QivImageId,
                                            uint32_t* responseBufferSize, uint8_t* pResponseBuffer);
 
 /*
  * Works on the list of the buttons that were clicked, by place on the pad and not by digit. It outlasts
- * submissions. The operations run in this order:
+ * submissions, and stays empty for independent buttons. The operations run in this order:
  *
  *   QIV_ELEMENT_IDS_COMPARE    QIV_E_ELEMENT_IDS_MISMATCH unless the second half repeats the first
  *   QIV_ELEMENT_IDS_COPY       copies at most *pnElementIDs entries to pElementIDs
  *   QIV_ELEMENT_IDS_CLEAR      empties the list
  *
- * *pnElementIDs becomes the number of entries copied or, without copying, the length the list had.
+ * *pnElementIDs becomes the number of entries copied or, without copying, the length the list had. Any other
+ * bit in fElementIDsOpFlag gives QIV_E_INVALID_INPUT.
  */
 QivResultType QIVGetImageElementIDs(uint32_t SessionHandle, uint32_t QivImageId, uint32_t* pElementIDs,
                                     uint32_t* pnElementIDs, uint32_t fElementIDsOpFlag);
