@@ -1,5 +1,9 @@
 // Loading and unloading the library, and its applet instances.
 
+#include <array>
+
+#include "platform/handles.h"
+#include "sim/base/simulator.h"
 #include "sim/display/machine.h"
 #include "support/host_test.h"
 
@@ -11,6 +15,20 @@ using Lifecycle = HostTest;
 
 bool IsHostLibraryLoaded() {
   return GetModuleHandleW(L"KYH64.dll") != nullptr;
+}
+
+// This program is linked to the library and can never free it, so it loads a copy.
+UniqueModule LoadCopyOfTheDll() {
+  constexpr wchar_t kCopy[] = L".\\jexQiv64_copy.dll";
+  std::array<wchar_t, 4096> path{};
+  GetModuleFileNameW(TheDll(), path.data(), DWORD{path.size()});
+  return UniqueModule(CopyFileW(path.data(), kCopy, FALSE) ? LoadLibraryW(kCopy) : nullptr);
+}
+
+template <auto Function>
+auto ExportOf(const UniqueModule& module, const char* name) {
+  return reinterpret_cast<decltype(Function)>(
+      reinterpret_cast<void (*)()>(GetProcAddress(module.get(), name)));
 }
 
 TEST_F(Lifecycle, TheFirstInstanceLoadsAndTheLastUnloads) {
@@ -165,6 +183,30 @@ TEST_P(Loading, TellsWhatTheMachineLacksAndCanBeTriedAgain) {
   EXPECT_EQ(QIVDeInit(0), QIV_E_ALREADY_DEINITIALIZED);
 
   EXPECT_EQ(Init(), QIV_S_SUCCESS);
+}
+
+TEST_P(Loading, FreeingTheLibraryClosesWhatTheHostLeftOpen) {
+  UniqueModule dll = LoadCopyOfTheDll();
+  ASSERT_TRUE(dll);
+  sim::Attach(dll.get());
+
+  ASSERT_EQ(ExportOf<QIVInitEx>(dll, "QIVInitEx")(0, kAppletId, &m_instance, m_loadMode), QIV_S_SUCCESS);
+  const QivProps props = m_window.Props(m_instance);
+  ASSERT_EQ(ExportOf<QIVEstablishSession>(dll, "QIVEstablishSession")(&props, &m_session), QIV_S_SUCCESS);
+  const uint32_t mask = 0;
+  const QivEventCallback ignore = [](const QivEventRecord*) {};
+  ASSERT_EQ(ExportOf<QIVRegisterEvents>(dll, "QIVRegisterEvents")(m_session, &mask, ignore, 0),
+            QIV_S_SUCCESS);
+  QivCreateImageParameters pad = StandardImage(QIV_IMAGE_PINPAD);
+  ASSERT_EQ(ExportOf<QIVCreateStdImage>(dll, "QIVCreateStdImage")(m_session, nullptr, &pad, sizeof pad, 0, 0),
+            QIV_S_SUCCESS);
+
+  dll.reset();
+  EXPECT_THAT(sim::LiveComObjects(), testing::IsEmpty());
+  EXPECT_EQ(sim::OpenHostSessions(), 0u);
+  EXPECT_FALSE(sim::IsHostLibraryInitialized());
+  EXPECT_FALSE(IsHostLibraryLoaded());
+  EXPECT_TRUE(Shows({}));
 }
 
 }  // namespace
