@@ -46,8 +46,9 @@ void Forget(void* block) {
   const std::string_view content(static_cast<char*>(block), entry.mapped() + kFence.size());
   if (!content.ends_with(kFence)) ReportViolation("a write went beyond the end of a heap block");
   const auto is_left = [&](const std::string& secret) { return content.find(secret) != content.npos; };
-  if (std::ranges::any_of(heap->secrets, is_left))
+  if (std::ranges::any_of(heap->secrets, is_left)) {
     ReportViolation("a heap block was freed with a secret in it");
+  }
 }
 
 bool Refuses(std::string_view name, size_t size) {

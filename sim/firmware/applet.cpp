@@ -124,8 +124,9 @@ void PutButtons(Bytes& reply, const Picture& picture, const std::optional<PadInP
   }
 
   reply.resize(single || IsWholePad(picture) ? kPadReplySize : kPlainReplySize);
-  if (single && pad->buttons_drawn == kButtonCount)
+  if (single && pad->buttons_drawn == kButtonCount) {
     std::ranges::copy(pad->ids, reply.begin() + kButtonIdsOffset);
+  }
 }
 
 // ---- Input ----

@@ -92,8 +92,9 @@ Result Initialize(void** library, void* reserved, uint32_t flags) {
 Result Deinit(void* library) {
   const Inside inside;
   const bool was_initialized = std::exchange(Locked<Service>()->initialized, false);
-  if (const auto refusal = Refusal("KYH_Deinit", !was_initialized || library == LibraryHandle()))
+  if (const auto refusal = Refusal("KYH_Deinit", !was_initialized || library == LibraryHandle())) {
     return *refusal;
+  }
   return was_initialized ? kSuccess : kBadArgument;
 }
 

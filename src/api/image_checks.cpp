@@ -45,8 +45,9 @@ uint64_t LengthWithParts(const QivCreateImageParametersEx& params) {
 QivResultType CheckImageParameters(const QivCreateImageParameters* params, uint32_t length) {
   if (!params || length < sizeof *params) return QIV_E_INVALID_PARAMS;
   const uint64_t logo_size = kLogoPixelSize * params->LogoWidth * params->LogoHeight;
-  if (const auto status = CheckLengthAndId(length, sizeof *params + logo_size, params->AppParam))
+  if (const auto status = CheckLengthAndId(length, sizeof *params + logo_size, params->AppParam)) {
     return status;
+  }
 
   const auto check_fit = [&](ButtonGrid grid) {
     return CheckFit(*params, grid, params->LogoWidth, params->LogoHeight);
@@ -68,8 +69,9 @@ QivResultType CheckImageParameters(uint32_t image_type, const QivCreateImagePara
   if (!params || length < sizeof *params) return QIV_E_INVALID_PARAMS;
   if (const auto status = CheckLengthAndId(length, LengthWithParts(*params), params->AppParam)) return status;
   if (image_type != QIV_IMAGE_PINPAD && image_type != QIV_IMAGE_CUSTOM) return QIV_E_INVALID_QIVSTDIMAGE_TYPE;
-  if (params->ButtonPositions && params->ButtonWidth % kIndependentButtonWidthStep != 0)
+  if (params->ButtonPositions && params->ButtonWidth % kIndependentButtonWidthStep != 0) {
     return QIV_E_INVALID_INPUT;
+  }
   return CheckFit(*params, kPinpadGrid, 0, 0);
 }
 

@@ -20,7 +20,7 @@ constexpr size_t kMaxAppletIdLength = 32;
 
 bool g_QivLoaded;
 QivCaps g_QivCaps;
-std::shared_ptr<JexQiv> g_JexQiv;  // from the first load until the process lets go of the library
+std::shared_ptr<JexQiv> g_JexQiv;  // from the first QIVInit until the process lets go of the library
 std::unordered_map<uint64_t, std::shared_ptr<KyhIf>> g_AppletInstanceMap;
 std::unordered_map<uint32_t, std::shared_ptr<JexQiv>> g_SessionMap;
 
@@ -65,6 +65,16 @@ QivResultType LoadHostLibrary(const trace::Scope& scope) {
   g_JexQiv->SetQivConfig(&g_QivConfig);
   scope.Note(Message::KyhLoadSuccess, trace::KyhLoaded());
   return QIV_S_SUCCESS;
+}
+
+QivResultType QIVLoad(uint32_t mode) {
+  const trace::Scope scope(Function::QIVLoad, trace::LoadEnter());
+  return scope.Run(trace::LoadExit, [&] {
+    if (const auto status = LoadRenderer(scope, mode)) return status;
+    if (const auto status = LoadHostLibrary(scope)) return status;
+    g_QivLoaded = true;
+    return QIV_S_SUCCESS;
+  });
 }
 
 void StoreInstance(const std::shared_ptr<KyhIf>& record) {
@@ -137,16 +147,9 @@ bool IsLoaded() {
   return g_QivLoaded;
 }
 
-QivResultType QIVLoad(uint32_t mode) {
+QivResultType LoadOnce(uint32_t mode) {
   if (!g_JexQiv) g_JexQiv = JexQiv::GetJexQiv();
-
-  const trace::Scope scope(Function::QIVLoad, trace::LoadEnter());
-  return scope.Run(trace::LoadExit, [&] {
-    if (const auto status = LoadRenderer(scope, mode)) return status;
-    if (const auto status = LoadHostLibrary(scope)) return status;
-    g_QivLoaded = true;
-    return QIV_S_SUCCESS;
-  });
+  return g_QivLoaded || mode >= QIV_LOAD_NOTHING ? QIV_S_SUCCESS : QIVLoad(mode);
 }
 
 QivResultType QIVUnLoad() {
@@ -186,8 +189,9 @@ QivResultType CloseAppletInstance(uint64_t instance_id) {
   const KyhResult result = record->CloseSession();
   g_LastKyhError = result;
   g_AppletInstanceMap.erase(instance_id);
-  if (KyhIf::MapKYHErrorToQIVError(result) != QIV_S_SUCCESS || g_AppletInstanceMap.empty())
+  if (KyhIf::MapKYHErrorToQIVError(result) != QIV_S_SUCCESS || g_AppletInstanceMap.empty()) {
     return QIVUnLoad();
+  }
 
   trace::Scope(Function::QIVDeInit).Note(Message::QivDeinitSuccess, trace::DeInitSucceeded(QIV_S_SUCCESS));
   return QIV_S_SUCCESS;

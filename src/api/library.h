@@ -13,10 +13,11 @@ namespace qiv {
 
 bool IsLoaded();
 
-// Brings up the renderer, checks the graphics hardware and loads the host interface library.
-QivResultType QIVLoad(uint32_t mode);
+// Brings up the renderer, checks the graphics hardware and loads the host interface library, unless that is
+// done or the mode asks for nothing.
+QivResultType LoadOnce(uint32_t mode);
 
-// Closes every session and applet instance, and undoes QIVLoad. It does not throw.
+// Closes every session and applet instance, and undoes the loading. It does not throw.
 QivResultType QIVUnLoad();
 
 // Open and close an applet instance, with the arguments of QIVInit and QIVDeInit.

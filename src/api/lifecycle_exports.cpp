@@ -17,9 +17,7 @@ QivResultType Initialize(const char* log_name, uint32_t comms_config, const char
   LogEntry(log_name);
 
   const QivResultType result = WithoutExceptions([&] {
-    if (!IsLoaded() && load_mode < QIV_LOAD_NOTHING) {
-      if (const auto status = QIVLoad(load_mode)) return status;
-    }
+    if (const auto status = LoadOnce(load_mode)) return status;
     return QIVKyhInit(comms_config, applet_id, instance_id);
   });
   LogExit(log_name, Reports::Nothing, result);

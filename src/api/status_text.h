@@ -1,3 +1,4 @@
+// The texts of QIVStatusToString.
 #pragma once
 
 #include <cstdint>

@@ -60,8 +60,9 @@ CheckedReply CheckAndFlipTrailer(uint16_t expected_type, MutableBytes reply) {
   std::memcpy(place.data(), &trailer, offsetof(UFZResponseTrailer, ui16DataLength));
 
   if (trailer.ui32UfzStatus == QIV_UFZ_PROTO_API_VERSION_ERROR) return {ReplyVerdict::ApiVersionError};
-  if (trailer.ui32Version != UFZ_PROTO_VERSION)
+  if (trailer.ui32Version != UFZ_PROTO_VERSION) {
     return {ReplyVerdict::VersionMismatch, UFZ_E_VERSION_MISMATCH};
+  }
   if (trailer.ui16MsgType != expected_type) return {ReplyVerdict::TypeMismatch, UFZ_E_MSG_TYPE_MISMATCH};
   if (expected_type != UFZ_MSG_RESPONSE) return {ReplyVerdict::UnexpectedMessage, UFZ_E_UNEXPECTED_MESSAGE};
 

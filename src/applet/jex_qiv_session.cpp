@@ -103,8 +103,9 @@ UfzReply JexQivSession::KyhSendRecv(ByteView request, MutableBytes receive_area,
 QivResultType JexQivSession::RequestWindow(const trace::Scope& scope, const auto& payload, MutableBytes reply,
                                            uint32_t* reply_length) {
   ExchangeBuffers buffers(scope, m_framing);
-  if (const QivResultType status = buffers.Prepare(payload, reply.size()); status != QIV_S_SUCCESS)
+  if (const QivResultType status = buffers.Prepare(payload, reply.size()); status != QIV_S_SUCCESS) {
     return status;
+  }
 
   auto room = static_cast<uint32_t>(std::min(reply.size(), kMaxMessageSize));
   const UfzReply answer = KyhSendRecv(buffers.Request(), buffers.ReceiveArea(), {reply.data(), &room});
@@ -157,8 +158,9 @@ QivResultType JexQivSession::FetchChunks(const trace::Scope& scope, uint32_t ima
                                          uint32_t image_size, MutableBytes buffer) {
   ChunkPayload chunk{image_handle, 0};
   ExchangeBuffers buffers(scope, m_framing);
-  if (const QivResultType status = buffers.AllocateRequest(chunk.Shape()); status != QIV_S_SUCCESS)
+  if (const QivResultType status = buffers.AllocateRequest(chunk.Shape()); status != QIV_S_SUCCESS) {
     return status;
+  }
 
   for (uint32_t offset = 0; offset < image_size; offset += chunk.chunk_size) {
     chunk.chunk_size = std::min(image_size - offset, UFZ_IMAGE_CHUNK_SIZE);

@@ -153,8 +153,9 @@ int32_t NormalizeInstallPath(wchar_t* buffer, uint32_t* capacity) {
 
   std::wstring path = buffer;
   while (!path.empty() && kTrailing.find(path.back()) != kTrailing.npos) path.pop_back();
-  if (const size_t at = path.find(kPrograms32); at != path.npos)
+  if (const size_t at = path.find(kPrograms32); at != path.npos) {
     path.replace(at, kPrograms32.size(), kPrograms);
+  }
 
   if (*capacity > 0) buffer[path.copy(buffer, *capacity - 1)] = L'\0';
   *capacity = static_cast<uint32_t>(path.size());

@@ -43,8 +43,9 @@ class PassThrough {
     if (const QivResultType status = buffers.Prepare(payload, room); status != QIV_S_SUCCESS) return status;
 
     MutableBytes reply = buffers.ReceiveArea();
-    if (const QivResultType status = Exchange(buffers.Request(), reply); status != QIV_S_SUCCESS)
+    if (const QivResultType status = Exchange(buffers.Request(), reply); status != QIV_S_SUCCESS) {
       return status;
+    }
     if (reply.empty()) return RejectReply(QIV_E_INSUFFICIENT_BUFFER_SIZE);
 
     const QivResultType status = m_context.ProcessResp(reply, output).status;

@@ -78,8 +78,9 @@ QivResultType ParseFrame(ByteView buffer, Frame& frame,
   }
 
   if (!has_pixels) return QIV_E_FRAME_TLV_NOT_FOUND;
-  if (frame.width <= 0 || frame.height <= 0 || frame.pixels.empty() || frame.iv.empty())
+  if (frame.width <= 0 || frame.height <= 0 || frame.pixels.empty() || frame.iv.empty()) {
     return QIV_E_EXPECTED_TLVS;
+  }
   return QIV_S_SUCCESS;
 }
 

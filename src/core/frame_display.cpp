@@ -48,8 +48,9 @@ QivResultType JexQiv::SubmitFrame(uint32_t id, const QivImagePosition* position,
   if (const auto status = Place("JexQiv::SubmitFrame", rect, !position, placement)) return status;
 
   // Before the new picture is drawn, since a release paints the background.
-  if (QivImageObject* earlier = GetQivImageObject(id))
+  if (QivImageObject* earlier = GetQivImageObject(id)) {
     CancelAndDelete(*earlier, /*cancel=*/true, REFRESH_BK_D3D_FILL);
+  }
   SetIndependentBtns(false);
 
   ComPtr<IUnknown> surface;

@@ -67,8 +67,9 @@ void QivImageObject::SetElements(std::span<const QivImageElement> elements) {
 void QivImageObject::SetElements(std::span<const ButtonRect> buttons) {
   std::vector<QivImageElement> elements;
   elements.reserve(buttons.size());
-  for (const ButtonRect& button : buttons)
+  for (const ButtonRect& button : buttons) {
     elements.push_back({button.x, button.y, button.width, button.height});
+  }
   SetElements(elements);
 }
 
@@ -104,6 +105,13 @@ void QivImageObject::KeepPointClick(QivPoint point, const RECT& place) {
 void QivImageObject::ForgetClicks() {
   Discard(m_Clicks);
   m_pPressCounts = {};
+}
+
+void QivImageObject::FreeBuffers() {
+  ForgetClicks();
+  Discard(m_ElementIds);
+  m_pElements = std::vector<QivImageElement>();
+  m_pElementsOrig = std::vector<QivImageElement>();
 }
 
 RECT ImageRect(const QivImagePosition* position, uint32_t width, uint32_t height) {

@@ -66,6 +66,9 @@ struct QivImageObject : RenderedImage {
   // The element ids stay.
   void ForgetClicks();
 
+  // Wipes all input, and lets go of the elements.
+  void FreeBuffers();
+
   ImageTraits m_traits;
   float m_fScaleX = 1;
   float m_fScaleY = 1;

@@ -94,6 +94,7 @@ void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) 
   if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
   if (m_bIndependentBtns) Discard(m_PressedButtons);
 
+  image.FreeBuffers();
   m_ImageMap.erase(uint32_t{image.m_traits.id});
 
   // All of the window: the image was drawn centred or stretched, not at its own rectangle.

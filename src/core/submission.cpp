@@ -45,8 +45,9 @@ QivResultType JexQiv::SubmitAndGetResponse(uint32_t id, const uint32_t& response
   return scope.Run(exit, [&] {
     QivImageObject* image = nullptr;
     if (const auto status = FindLiveImage(id, image)) return status;
-    if (const auto status = SendClicks(*image, UFZ_SUBCMD_SUBMIT_INPUT, &response_size, response))
+    if (const auto status = SendClicks(*image, UFZ_SUBCMD_SUBMIT_INPUT, &response_size, response)) {
       return status;
+    }
     image->m_bValid = false;
     ForgetClicks(*image);
     return QIV_S_SUCCESS;

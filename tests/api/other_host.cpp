@@ -21,8 +21,9 @@ int main(int argc, char** argv) {
 
   const uint32_t mask = 0;
   if (const auto status = QIVRegisterEvents(
-          session, &mask, [](const QivEventRecord*) {}, 0))
+          session, &mask, [](const QivEventRecord*) {}, 0)) {
     return status;
+  }
   QivCreateImageParameters pad = StandardImage(QIV_IMAGE_PINPAD);
   return QIVCreateStdImage(session, nullptr, &pad, sizeof pad, 0, 0);
 }

@@ -120,8 +120,9 @@ TEST_P(Channel, CutsAnImageIntoChunks) {
     EXPECT_EQ(m_channel.GetImageFromFw(ParseWindowReply(m_reply).handle, size, image), QIV_S_SUCCESS);
 
     std::vector<uint32_t> chunks;
-    for (const auto& message : sim::TakeAppletMessages())
+    for (const auto& message : sim::TakeAppletMessages()) {
       chunks.push_back(message.receive_capacity - TrailerSize());
+    }
     EXPECT_EQ(chunks, expected);
   }
 

@@ -95,8 +95,9 @@ TEST_P(Images, APinPadIsDrawnAsAskedAndReadsItsClicks) {
   EXPECT_FALSE(std::ranges::search(pad.pixels, logo).empty());
 
   std::vector<uint32_t> clicks;
-  for (const char digit : {'1', '2', '3', '4'})
+  for (const char digit : {'1', '2', '3', '4'}) {
     clicks.push_back(CentreOf(m_window.buttons.at(DigitsOf(pad).find(digit))));
+  }
   EXPECT_EQ(Submit(clicks), sim::kAccepted);
   clicks[1] = 0;
   EXPECT_EQ(Submit(clicks), sim::kRefused);
@@ -112,8 +113,9 @@ TEST_P(Images, EveryPadHasItsOwnOrderAndKey) {
   }
   EXPECT_GT(orders.size(), 1u);
   EXPECT_EQ(keys.size(), 3u);
-  for (const std::string& order : orders)
+  for (const std::string& order : orders) {
     EXPECT_TRUE(std::ranges::is_permutation(order, std::string("0123456789")));
+  }
 }
 
 TEST_P(Images, AnOkButtonAndACaptchaReadTheirInput) {

@@ -53,8 +53,9 @@ TEST_P(PassThrough, NoLengthWrapsAt16Bits) {
   EXPECT_EQ(std::ranges::count(m_output, 0xA1), std::ssize(input));
   EXPECT_EQ(TakeOnlyMessage().receive_capacity, 65535u);
 
-  for (const size_t size : {longest + 1, size_t{0x10001}})
+  for (const size_t size : {longest + 1, size_t{0x10001}}) {
     EXPECT_EQ(Send(Bytes(size), 5), QIV_E_INVALID_PARAMS);
+  }
   ExpectNothingSent();
 }
 

@@ -21,8 +21,9 @@ class Input : public HostTest {
   }
 
   void ClickButtons(std::initializer_list<int> indexes) {
-    for (const int index : indexes)
+    for (const int index : indexes) {
       EXPECT_EQ(Click({Button(index).left, Button(index).top}), QIV_E_VALID_MOUSE_INPUT);
+    }
   }
 
   QivResultType ClickEx(char digit) {
