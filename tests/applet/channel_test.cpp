@@ -127,7 +127,9 @@ TEST_P(Channel, CutsAnImageIntoChunks) {
   }
 
   Bytes too_small(9 + TrailerSize());
-  EXPECT_EQ(m_channel.GetImageFromFw(1, 10, too_small), QIV_E_INVALID_PARAMS);
+  for (const uint32_t size : {10u, 0xFFFFFFFFu}) {
+    EXPECT_EQ(m_channel.GetImageFromFw(1, size, too_small), QIV_E_INVALID_PARAMS) << size;
+  }
 }
 
 TEST_P(Channel, TheCountOfASubmissionNeverWraps) {

@@ -83,9 +83,12 @@ TEST_P(Monitor, OneCallbackIsRegisteredAtATimeAndOnlyForItsSession) {
 }
 
 TEST_P(Monitor, ALostSessionIsReportedOnceWhileOtherThreadsCallTheLibrary) {
+  ShowPad();
+  QIVCloseSession(m_session);
+  ASSERT_EQ(Establish(), QIV_S_SUCCESS);
   ASSERT_EQ(Register(), QIV_S_SUCCESS);
   std::this_thread::sleep_for(900ms);
-  EXPECT_EQ(TakeQueryCount(), 0u) << "before the first image";
+  EXPECT_EQ(TakeQueryCount(), 0u) << "before the first image of this session";
   ShowPad();
 
   const auto keep_repainting = [this](std::stop_token stop) {

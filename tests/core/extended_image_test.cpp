@@ -59,6 +59,9 @@ TEST_P(ExtendedImages, AWholeImageIsShownAndClickedLikeAStandardOne) {
     ClickDigits("580", origin, scale);
     EXPECT_EQ(Submit(), "580");
     EXPECT_EQ(sim::TakeAppletMessages().back().payload.at(0), sub_command);
+    uint32_t no_room = 0;
+    EXPECT_EQ(QIVSubmitInputAndGetResponse(m_session, kImageId, &no_room, nullptr), QIV_S_SUCCESS);
+    EXPECT_EQ(sim::TakeEntries().at(0).sub_command, 4) << "whatever the flags";
     QIVReleaseImage(m_session, kImageId);
   }
 
@@ -90,8 +93,13 @@ TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
     EXPECT_EQ(Press({5, 5}), QIV_E_INVALID_MOUSE_INPUT);
     ClickDigits("9081726354", kOrigin);
     EXPECT_EQ(Submit(kImageId + 4), "9081726354");
+    EXPECT_EQ(Submit(), "") << "after a submission";
+    ClickDigits("5", kOrigin);
+    EXPECT_EQ(QIVReleaseImage(m_session, kImageId + 9), QIV_S_SUCCESS);
+    EXPECT_EQ(Submit(), "") << "after a release";
 
     EXPECT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+    EXPECT_EQ(TakeCancelCount(), 10u);
     EXPECT_TRUE(Shows({}));
     QIVDeInit(0);
   }
@@ -107,6 +115,7 @@ TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
 
   for (const QivPoint place : m_image.positions) {
     const POINT inside{place.x + 10, place.y + 10};
+    Press(PlaceOfDigit('0', kOrigin));  // whose release the host misses
     Press(inside);
     const RECT mark = ChangedSince(unmarked);
     const int line = IsD3D11() ? 0 : 1;
@@ -129,6 +138,13 @@ TEST_P(ExtendedImages, APadThatCannotBeCompletedFails) {
   TakeRequestedElements();
   EXPECT_EQ(m_image.Show(m_session), QIV_E_IMAGE_ID_IN_USE);
   EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3));
+  QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+
+  ExtendedImage with_strip;
+  with_strip.MakeButtonsIndependent();
+  with_strip.AddStrip();
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK, kImageId + 10)), QIV_S_SUCCESS);
+  EXPECT_EQ(with_strip.Show(m_session), QIV_E_IMAGE_ID_IN_USE);
   QIVReleaseImage(m_session, QIV_ALL_IMAGES);
 
   // The size of the last button must not cover for that of another.

@@ -10,11 +10,12 @@ constexpr uint32_t kFrameId = 7;
 
 class Frames : public RendererTest {
  protected:
-  QivResultType ShowFrame(const sim::StreamFrame& frame, const QivImagePosition* position) {
+  QivResultType ShowFrame(const sim::StreamFrame& frame, const QivImagePosition* position,
+                          uint32_t id = kFrameId) {
     EXPECT_EQ(QIVSetStreamKey(m_session, 16, frame.key.data()), QIV_S_SUCCESS);
     const auto size = static_cast<uint32_t>(frame.bytes.size());
-    const QivResultType status = QIVSubmitFrame(m_session, kFrameId, position, size, frame.bytes.data());
-    return status == QIV_S_SUCCESS && !IsD3D11() ? QIVRepaintImage(m_session, kFrameId) : status;
+    const QivResultType status = QIVSubmitFrame(m_session, id, position, size, frame.bytes.data());
+    return status == QIV_S_SUCCESS && !IsD3D11() ? QIVRepaintImage(m_session, id) : status;
   }
 
   std::vector<uint32_t> ClickedElements() {
@@ -56,7 +57,26 @@ TEST_P(Frames, ClicksLandOnTheElementsThatAreDrawn) {
   EXPECT_EQ(QIVSubmitInput(m_session, kFrameId, 0, nullptr), QIV_E_INVALID_QIVSTDIMAGE_TYPE);
   EXPECT_EQ(QIVReleaseImageEx(m_session, kFrameId, REFRESH_BK_GDI_FILL), QIV_S_SUCCESS);
   EXPECT_TRUE(Shows({}));
-  EXPECT_THAT(sim::TakeAppletMessages(), testing::IsEmpty()) << "a frame is not cancelled";
+}
+
+TEST_P(Frames, OnlyTenElementsTakeClicksButAnyNumberOfThem) {
+  m_window.Place(100, 100, 220, 20);
+  Open();
+  std::vector<RECT> elements;
+  for (int x = 0; x < 11 * 20; x += 20) elements.push_back({x, 0, x + 10, 10});
+  ASSERT_EQ(ShowFrame(sim::MakeFrame(220, 20, elements), &kOwnSize), QIV_S_SUCCESS);
+
+  EXPECT_EQ(Click({205, 5}, kFrameId), QIV_E_INVALID_MOUSE_INPUT);
+  for (int i = 0; i < 130; ++i) ASSERT_EQ(Click({185, 5}, kFrameId), QIV_E_VALID_MOUSE_INPUT);
+}
+
+TEST_P(Frames, ThePadThatAFrameReplacesIsCancelledButNoFrame) {
+  Open();
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD)), QIV_S_SUCCESS);
+  ASSERT_EQ(ShowFrame(sim::MakeFrame(64, 64), nullptr, kImageId), QIV_S_SUCCESS);
+  EXPECT_EQ(TakeCancelCount(), 1u);
+  EXPECT_EQ(QIVReleaseImage(m_session, kImageId), QIV_S_SUCCESS);
+  EXPECT_EQ(TakeCancelCount(), 0u);
 }
 
 TEST_P(Frames, AFrameTakesOverFromIndependentButtons) {

@@ -7,11 +7,6 @@ namespace {
 
 using testing::IsEmpty;
 
-size_t TakeCancelCount() {
-  return std::ranges::count(sim::TakeAppletMessages(), sim::AppletRequest::Cancel,
-                            &sim::AppletMessage::request);
-}
-
 using StandardImages = RendererTest;
 ON_EACH_RENDERER(StandardImages);
 

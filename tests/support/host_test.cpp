@@ -72,14 +72,20 @@ POINT HostTest::PlaceOfDigit(char digit, POINT origin, int scale) {
 }
 
 void HostTest::ClickDigits(std::string_view digits, POINT origin, int scale) {
-  for (const char digit : digits)
+  for (const char digit : digits) {
     EXPECT_EQ(Click(PlaceOfDigit(digit, origin, scale)), QIV_E_VALID_MOUSE_INPUT);
+  }
 }
 
 std::string HostTest::Submit(uint32_t id) {
   EXPECT_EQ(QIVSubmitInput(m_session, id, 0, nullptr), QIV_S_SUCCESS);
   const std::vector<sim::Entry> entries = sim::TakeEntries();
   return entries.size() == 1 ? entries[0].text : std::to_string(entries.size()) + " entries";
+}
+
+size_t HostTest::TakeCancelCount() {
+  return std::ranges::count(sim::TakeAppletMessages(), sim::AppletRequest::Cancel,
+                            &sim::AppletMessage::request);
 }
 
 testing::AssertionResult HostTest::Shows(const std::vector<Placed>& pictures) const {

@@ -44,6 +44,9 @@ class HostTest : public SimulatedTest {
   // Submits, and gives the text that the applet made of it.
   std::string Submit(uint32_t id = kImageId);
 
+  // The cancels among the messages that the applet has got since those were last taken.
+  static size_t TakeCancelCount();
+
   struct Placed {
     sim::Picture picture;
     POINT origin;
