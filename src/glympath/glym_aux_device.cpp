@@ -46,6 +46,19 @@ HRESULT CheckAuxDecoderOffered(IDirectXVideoDecoderService& service) {
   return formats.Empty() ? E_FAIL : S_OK;
 }
 
+// An extension call that carries no video.
+HRESULT AuxExecute(IDirectXVideoDecoder& decoder, uint32_t function, MutableBytes input,
+                   MutableBytes output) {
+  DXVA2_DecodeExtensionData extension = {.Function = function,
+                                         .pPrivateInputData = input.data(),
+                                         .PrivateInputDataSize = static_cast<UINT>(input.size()),
+                                         .pPrivateOutputData = output.data(),
+                                         .PrivateOutputDataSize = static_cast<UINT>(output.size())};
+  const DXVA2_DecodeExecuteParams params = {
+      .NumCompBuffers = 0, .pCompressedBuffers = nullptr, .pExtensionData = &extension};
+  return decoder.Execute(&params);
+}
+
 }  // namespace
 
 CGlymDevice::Operations CGlymDevice::AuxDeviceOperations() {
@@ -94,20 +107,11 @@ void CGlymDevice::AuxDeviceRelease() {
   m_pAuxDevice.Reset();
   m_pAuxVideoService.Reset();
   m_pAuxSurface.Reset();
-  m_State = State::NothingCreated;
+  AuxDeviceReset();
 }
 
 HRESULT CGlymDevice::AuxDeviceExecute(uint32_t function, MutableBytes input, MutableBytes output) {
-  if (!m_pAuxDevice) return E_UNEXPECTED;
-
-  DXVA2_DecodeExtensionData extension = {.Function = function,
-                                         .pPrivateInputData = input.data(),
-                                         .PrivateInputDataSize = static_cast<UINT>(input.size()),
-                                         .pPrivateOutputData = output.data(),
-                                         .PrivateOutputDataSize = static_cast<UINT>(output.size())};
-  const DXVA2_DecodeExecuteParams params = {
-      .NumCompBuffers = 0, .pCompressedBuffers = nullptr, .pExtensionData = &extension};
-  return m_pAuxDevice->Execute(&params);
+  return m_pAuxDevice ? AuxExecute(*m_pAuxDevice.Get(), function, input, output) : E_UNEXPECTED;
 }
 
 HRESULT CGlymDevice::AuxDeviceQuery() {

@@ -140,6 +140,7 @@ class CGlymDevice {
   HRESULT AuxDeviceDestroy(const GUID* accelerator, void* output);
   HRESULT AuxDeviceExecute(uint32_t function, MutableBytes input, MutableBytes output);
   void AuxDeviceRelease();
+  void AuxDeviceReset() { m_State = State::NothingCreated; }
   HRESULT AuxCreateDecoder(IDirect3DDevice9* device);
   HRESULT AuxCreateAccelService(GUID accelerator, AuxServiceParameter parameter);
   HRESULT AuxQueryAccelCaps(GUID accelerator, AuxAccelCaps& caps);

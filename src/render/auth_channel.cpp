@@ -53,6 +53,7 @@ HRESULT AuthChannel::ImportDriverKey(const OperationLog& log) {
   hr = m_pAuthChannel->GetCertificate(size, certificate.get());
   if (FAILED(hr)) return log.Failed("GetCertificate", hr);
 
+  DeleteAuthHelper();
   m_pAuthHelper = std::make_unique<AuthHelper>();
   hr = m_pAuthHelper->InitPublicKey(certificate.get(), size);
   if (FAILED(hr)) log.Print("Initialize Public key Failed hr(0x%x)!\n", hr);
@@ -154,7 +155,7 @@ HRESULT AuthChannel::GetSessionStatus(bool& alive) {
 
 void AuthChannel::DestroyAuthSession() {
   const trace::PlainScope scope(m_dialect.id.DestroyAuthSession);
-  m_pAuthHelper.reset();
+  DeleteAuthHelper();
 }
 
 void AuthChannel::DestroyAuthChannel() {

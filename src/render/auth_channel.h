@@ -49,6 +49,7 @@ class AuthChannel {
 
  private:
   HRESULT ImportDriverKey(const OperationLog& log);
+  void DeleteAuthHelper() { m_pAuthHelper.reset(); }
   HRESULT SendSessionKey(const OperationLog& log);
   HRESULT StartSequences(const OperationLog& log);
   HRESULT QueryDeviceHandle(const OperationLog& log);

@@ -142,6 +142,7 @@ TEST_F(GlymSessionTest, ReportsARefusalByResultOrByStatus) {
 
 TEST_F(GlymSessionTest, SendsStreamOneOnlyInADualSession) {
   Start();
+  EXPECT_EQ(device.GetGlymHandle(nullptr), 0x5000u);
   ASSERT_EQ(device.GetGlymHandle(&handle), 0u);
   EXPECT_EQ(device.SetNewKey(1, key.data()), 0x701Du);
   EXPECT_EQ(device.SetNewKey(7, key.data()), 0x1005u);
