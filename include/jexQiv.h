@@ -320,6 +320,9 @@ QivResultType QIVSendRecv(uint64_t AppletInstanceId, uint32_t Handle, uint16_t Q
  * Sets up the protected path for a window and fills the window with its background colour. The machine allows
  * one session at a time, over all processes that have loaded this same file.
  *
+ * The window may move, but should keep its size until the session is closed: what it shows is stretched with
+ * it, and presses may then miss what they were aimed at.
+ *
  * QIV_E_IMAGE_SPANNING_DISPLAYS       the window reaches beyond its display's work area. The handle is valid
  *                                     and must be closed, but nothing was set up: image calls fail.
  * QIV_E_MAX_QIV_SESSIONS_REACHED      another session exists

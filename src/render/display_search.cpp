@@ -17,11 +17,6 @@ DisplaySearch::Line Describe(const RECT& rect) {
   return text;
 }
 
-bool LiesInside(const RECT& inner, const RECT& outer) {
-  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
-         inner.bottom <= outer.bottom;
-}
-
 }  // namespace
 
 HMONITOR DisplaySearch::MonitorOfWindow(DWORD fallback) const {

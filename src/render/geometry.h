@@ -21,6 +21,12 @@ inline RECT RectAt(uint32_t left, uint32_t top, uint32_t width, uint32_t height)
           static_cast<LONG>(top + height)};
 }
 
+// Edges included.
+inline bool LiesInside(const RECT& inner, const RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
+
 // A rectangle of the image's size in the middle of the window; a larger image overhangs it on both sides.
 // With a null pointer nothing is computed.
 void GetDestRectCentered(const RECT* image, const RECT* window, RECT* centered);

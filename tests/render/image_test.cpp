@@ -8,6 +8,7 @@
 namespace qiv::test {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
 
 // Of an odd width, so that its rows are not whole cipher blocks.
@@ -136,7 +137,7 @@ TEST_P(ImageTest, HasACaptionWhenAskedAndThereIsRoom) {
   CreateRenderer(/*show_caption=*/true);
   Start();
   Show(image);
-  const Picture screen = Picture::OfWindow(window.get());
+  const Screenshot screen = window.Capture();
   for (const POINT corner : {POINT{1, 1}, POINT{198, 22}}) EXPECT_EQ(screen.At(corner.x, corner.y), kWhite);
   for (const POINT beside : {POINT{0, 1}, POINT{1, 0}, POINT{199, 22}, POINT{198, 23}}) {
     EXPECT_EQ(screen.At(beside.x, beside.y), kBackground);
@@ -147,14 +148,14 @@ TEST_P(ImageTest, HasACaptionWhenAskedAndThereIsRoom) {
   MoveWindowTo(RectAt(100, 100, 200, 24));
   Start();
   Show(Sealed({4, 4}, 1));
-  EXPECT_EQ(Picture::OfWindow(window.get()).At(1, 1), kBackground);
+  EXPECT_EQ(window.Capture().At(1, 1), kBackground);
 }
 
 TEST_F(D3D11RendererTest, MarksAClickInTheInverseOfTheButtonsColour) {
   const Sealed image(kSize, 1);
   Start();
   Show(image);
-  EXPECT_TRUE(renderer->DrawClickEffect(window.get(), nullptr, 0, 0, 1, 1));
+  EXPECT_TRUE(renderer->DrawClickEffect(window.Handle(), nullptr, 0, 0, 1, 1));
 
   EXPECT_TRUE(DrawMark(RectAt(80, 70, 30, 20)));
   const Picture marked =
@@ -205,7 +206,7 @@ TEST_F(D3D9RendererTest, MarksAClickWithThreeOutlines) {
   };
   for (const auto& [scale, colors] : cases) {
     EXPECT_TRUE(DrawMark({20, 20, 60, 60}, kMiddle, scale));
-    const Picture screen = Picture::OfWindow(window.get());
+    const Screenshot screen = window.Capture();
     for (LONG i = 0; i < std::ssize(colors); ++i) {
       for (const POINT side : {POINT{19 + i, 40}, POINT{61 - i, 40}, POINT{40, 19 + i}, POINT{40, 61 - i}}) {
         EXPECT_EQ(screen.At(side.x, side.y), colors[i]) << side.x << ", " << side.y;
@@ -225,6 +226,30 @@ TEST_F(D3D9RendererTest, AFillKeepsToItsRectangleAndToTheWindow) {
   EXPECT_EQ(renderer->RefreshBackground(&overhanging, 0, false, REFRESH_BK_D3D_FILL), S_OK);
   EXPECT_EQ(renderer->RefreshBackground(&outside, 0, false, REFRESH_BK_D3D_FILL), S_OK);
   EXPECT_TRUE(Shows(Centered(image).Draw(Picture({100, 80}, 0), {100, 80})));
+}
+
+// Clicks are judged against the client area as it is now, so that is where the picture must lie.
+TEST_F(D3D9RendererTest, AnImageKeepsItsSizeInTheMiddleOfAResizedWindow) {
+  const Sealed image({60, 40}, 1);
+  Start();
+  Show(image);
+
+  MoveWindowTo(RectAt(100, 100, 100, 80));
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(Picture({100, 80}, kBackground).Draw(image.clear, {20, 20})));
+
+  const RECT client = {0, 0, 100, 80};
+  EXPECT_EQ(renderer->RefreshBackground(&client, 0, false, REFRESH_BK_D3D_FILL), S_OK);
+  EXPECT_TRUE(Shows(Picture({100, 80}, 0)));
+
+  MoveWindowTo(RectAt(100, 100, 50, 20));
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(image.clear.Part(RectAt(5, 10, 50, 20))));
+
+  // Every other pixel is lost on the way through the back buffer, so only the place is exact.
+  MoveWindowTo(RectAt(100, 100, 400, 320));
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_THAT(Picture(window.Capture()).EdgesOn(kBackground), ElementsAre(170, 140, 230, 180));
 }
 
 TEST_F(D3D9RendererTest, PresentsNothingWithoutASurface) {

@@ -1,5 +1,6 @@
 // The independent-button pad. The driver reports any decrypted pixel that reaches unprotected memory.
 
+#include "render/geometry.h"
 #include "render/renderer_fixture.h"
 #include "sim/base/simulator.h"
 
@@ -47,7 +48,7 @@ TEST_P(PadTest, ShowsAPressUntilItIsErased) {
       const Picture cover({Pad::kButton.width, Pad::kButton.height}, kBackground);
       EXPECT_TRUE(Shows(pad.Expected(true).Draw(cover, {place.left, place.top}, 0.6), 1)) << pressed;
     } else {
-      EXPECT_EQ(Picture::OfWindow(window.get()).At(place.left, place.top), RGB(128, 128, 128));
+      EXPECT_EQ(window.Capture().At(place.left, place.top), RGB(128, 128, 128));
     }
     EXPECT_TRUE(EraseMark());
     EXPECT_TRUE(Shows(pad.Expected(true))) << pressed;
@@ -97,6 +98,21 @@ TEST_P(PadTest, GivesWayToAnImageWithTheLayoutStillOn) {
   EXPECT_EQ(EraseMark(), !IsD3D11());
   EXPECT_EQ(Repaint(), S_OK);
   EXPECT_TRUE(Shows(image.clear.Enlarged(2)));
+}
+
+TEST_F(D3D9RendererTest, APadStaysInItsPlaceInAResizedWindow) {
+  const Pad pad(1);
+  Start();
+  Show(pad, true);
+  shown.m_bScaled = true;
+
+  MoveWindowTo(RectAt(100, 100, 100, 80));
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(pad.Expected(true).Part(RectAt(0, 0, 100, 80))));
+
+  MoveWindowTo(RectAt(100, 100, 200, 320));
+  EXPECT_TRUE(EraseMark());
+  EXPECT_EQ(Picture(window.Capture()).EdgesOn(kBackground), pad.Expected(true).EdgesOn(kBackground));
 }
 
 TEST_F(D3D11RendererTest, AClickBesideEveryButtonsOriginDimsNone) {

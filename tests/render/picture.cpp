@@ -4,8 +4,6 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "platform/handles.h"
-
 namespace qiv::test {
 namespace {
 
@@ -34,39 +32,12 @@ bool AreClose(COLORREF a, COLORREF b, int tolerance) {
 
 Picture::Picture(SIZE size, COLORREF color) : m_size(size), m_pixels(size.cx * size.cy, color) {}
 
+Picture::Picture(const Screenshot& shot) : m_size{shot.width, shot.height}, m_pixels(shot.pixels) {}
+
 Picture Picture::Pattern(SIZE size, int seed) {
   Picture picture(size, 0);
   for (LONG y = 0; y < size.cy; ++y) {
     for (LONG x = 0; x < size.cx; ++x) picture.Pixel(x, y) = RGB(x * 7 % 256, y * 11 % 256, seed * 19 % 256);
-  }
-  return picture;
-}
-
-Picture Picture::OfWindow(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  Picture picture({client.right, client.bottom}, 0);
-
-  BITMAPINFO format{};
-  format.bmiHeader.biSize = sizeof format.bmiHeader;
-  format.bmiHeader.biWidth = client.right;
-  format.bmiHeader.biHeight = -client.bottom;  // the top row comes first
-  format.bmiHeader.biPlanes = 1;
-  format.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  const UniqueGdi<HBITMAP> bitmap(CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0));
-  const Unique<HDC, DeleteDC> copy(CreateCompatibleDC(nullptr));
-  SelectObject(copy.get(), bitmap.get());
-
-  const HDC screen = GetDC(window);
-  BitBlt(copy.get(), 0, 0, client.right, client.bottom, screen, 0, 0, SRCCOPY);
-  ReleaseDC(window, screen);
-  GdiFlush();
-
-  const auto* quad = static_cast<const RGBQUAD*>(bits);
-  for (COLORREF& pixel : picture.m_pixels) {
-    pixel = RGB(quad->rgbRed, quad->rgbGreen, quad->rgbBlue);
-    ++quad;
   }
   return picture;
 }
@@ -87,6 +58,25 @@ Picture Picture::Enlarged(int factor) const {
     for (LONG x = 0; x < large.m_size.cx; ++x) large.Pixel(x, y) = At(x / factor, y / factor);
   }
   return large;
+}
+
+Picture Picture::Part(const RECT& rect) const {
+  Picture part({rect.right - rect.left, rect.bottom - rect.top}, 0);
+  for (LONG y = 0; y < part.m_size.cy; ++y) {
+    for (LONG x = 0; x < part.m_size.cx; ++x) part.Pixel(x, y) = At(rect.left + x, rect.top + y);
+  }
+  return part;
+}
+
+std::array<LONG, 4> Picture::EdgesOn(COLORREF background) const {
+  RECT edges{};
+  for (LONG y = 0; y < m_size.cy; ++y) {
+    for (LONG x = 0; x < m_size.cx; ++x) {
+      const RECT pixel = {x, y, x + 1, y + 1};
+      if (At(x, y) != background) UnionRect(&edges, &edges, &pixel);
+    }
+  }
+  return {edges.left, edges.top, edges.right, edges.bottom};
 }
 
 std::vector<uint8_t> Picture::Bytes() const {

@@ -4,18 +4,21 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
+
+#include "support/host_window.h"
 
 namespace qiv::test {
 
 class Picture {
  public:
   Picture(SIZE size, COLORREF color);
+  explicit Picture(const Screenshot& shot);
 
   // Neighbouring pixels differ, and so do the pictures of two seeds.
   static Picture Pattern(SIZE size, int seed);
-  static Picture OfWindow(HWND window);
 
   RECT Bounds() const { return {0, 0, m_size.cx, m_size.cy}; }
   COLORREF At(LONG x, LONG y) const { return m_pixels.at(y * m_size.cx + x); }
@@ -23,6 +26,10 @@ class Picture {
   // Covers this picture with another one, to the share `alpha`.
   Picture& Draw(const Picture& other, POINT origin, double alpha = 1);
   Picture Enlarged(int factor) const;
+  Picture Part(const RECT& rect) const;
+
+  // Left, top, right and bottom of all that is not background.
+  std::array<LONG, 4> EdgesOn(COLORREF background) const;
 
   // Blue, green, red and zero for each pixel.
   std::vector<uint8_t> Bytes() const;

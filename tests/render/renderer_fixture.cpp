@@ -30,13 +30,7 @@ Picture Pad::Expected(bool with_strip) const {
   return picture;
 }
 
-RendererFixture::RendererFixture(sim::Api api)
-    : window(CreateWindowExW(WS_EX_TOPMOST, L"STATIC", L"", WS_POPUP, 100, 100, kClientSize.cx,
-                             kClientSize.cy, nullptr, nullptr, nullptr, nullptr)),
-      m_api(api) {
-  // Wine would hand an active window to the window manager, and wait seconds for one that is not there.
-  ShowWindow(window.get(), SW_SHOWNOACTIVATE);
-  UpdateWindow(window.get());
+RendererFixture::RendererFixture(sim::Api api) : m_api(api) {
   CreateRenderer();
 }
 
@@ -54,12 +48,11 @@ void RendererFixture::CreateRenderer(bool show_caption) {
 }
 
 void RendererFixture::MoveWindowTo(const RECT& place) {
-  MoveWindow(window.get(), place.left, place.top, Width(place), Height(place), TRUE);
-  UpdateWindow(window.get());
+  window.Place(place.left, place.top, Width(place), Height(place));
 }
 
 QivResultType RendererFixture::Establish() {
-  const QivProps props = {reinterpret_cast<uintptr_t>(window.get()), kBackground, 1};
+  const QivProps props = window.Props(1);
   return renderer->EstablishSession(&props, handle, &caps);
 }
 
@@ -107,11 +100,11 @@ HRESULT RendererFixture::Repaint() {
 }
 
 bool RendererFixture::DrawMark(const RECT& rect, COLORREF color, float scale) {
-  return !renderer->DrawClickEffect(window.get(), &rect, color, 0, scale, scale);
+  return !renderer->DrawClickEffect(window.Handle(), &rect, color, 0, scale, scale);
 }
 
 testing::AssertionResult RendererFixture::Shows(const Picture& expected, int tolerance) const {
-  return Picture::OfWindow(window.get()).Matches(expected, tolerance);
+  return Picture(window.Capture()).Matches(expected, tolerance);
 }
 
 }  // namespace qiv::test

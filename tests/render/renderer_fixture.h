@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/handles.h"
 #include "render/picture.h"
 #include "render/qiv_glym.h"
 #include "sim/display/machine.h"
@@ -16,7 +15,6 @@ namespace qiv::test {
 
 inline constexpr SIZE kClientSize = {200, 160};
 inline constexpr RECT kClient = {0, 0, kClientSize.cx, kClientSize.cy};
-inline constexpr COLORREF kBackground = RGB(10, 200, 90);
 inline constexpr std::array<uint8_t, kImageKeySize> kKey = {9, 8, 7,  6,  5,  4,  3,  2,
                                                             1, 0, 15, 14, 13, 12, 11, 10};
 
@@ -77,7 +75,7 @@ class RendererFixture : public SimulatedTest {
   static Picture Background() { return Picture(kClientSize, kBackground); }
   testing::AssertionResult Shows(const Picture& expected, int tolerance = 0) const;
 
-  Unique<HWND, DestroyWindow> window;
+  HostWindow window{kClientSize.cx, kClientSize.cy};
   std::shared_ptr<QivGLYM> renderer;
   RenderedImage shown;
   QivImgButton button = {20, 10, RGB(200, 100, 0)};

@@ -279,7 +279,7 @@ TEST_P(SessionTest, WithoutASessionEveryOperationFailsAndPaintsNothing) {
   const Sealed image({40, 30}, 1);
   Start();
   Close();
-  const Picture before = Picture::OfWindow(window.get());
+  const Picture before(window.Capture());
 
   EXPECT_EQ(renderer->SetNewKey(kKey), E_UNEXPECTED);
   EXPECT_EQ(Show(image), E_UNEXPECTED);

@@ -124,7 +124,7 @@ TEST_P(WindowCheckTest, NotesTheMonitorThatHoldsTheWindow) {
   };
   for (const auto& test : cases) {
     MoveWindowTo(test.window);
-    EXPECT_EQ(renderer->CanQivImageBeDisplayedInWindow(&caps, window.get()), S_OK);
+    EXPECT_EQ(renderer->CanQivImageBeDisplayedInWindow(&caps, window.Handle()), S_OK);
     EXPECT_EQ(caps, test.caps);
     EXPECT_EQ(renderer->GetMonitor(), sim::MonitorHandle(0, test.output));
     EXPECT_EQ(renderer->GetMonitorRect().bottom, test.work_area_bottom);
@@ -135,7 +135,7 @@ TEST_P(WindowCheckTest, NotesTheMonitorThatHoldsTheWindow) {
 TEST_P(WindowCheckTest, TellsTheDebuggerWhatItFound) {
   SetAdapters({{L"Arvex One", kMakerVendorId, {kLeft}}});
   TakeDebugOutput();
-  renderer->CanQivImageBeDisplayedInWindow(&caps, window.get());
+  renderer->CanQivImageBeDisplayedInWindow(&caps, window.Handle());
 
   const std::string walk =
       "@::GetQivHardwareId:GFX adapter: arvex one\n"
@@ -169,7 +169,7 @@ TEST_P(WindowCheckTest, ReportsAFailedWindowsCall) {
 }
 
 TEST_P(WindowCheckTest, RefusesNullPointers) {
-  const QivProps props = {reinterpret_cast<uintptr_t>(window.get()), 0, 0};
+  const QivProps props = window.Props(1);
   EXPECT_EQ(renderer->EstablishSession(&props, handle, nullptr), QIV_E_INTERNAL_SERVICE_ERROR);
   EXPECT_EQ(renderer->GetLastHResult(), E_INVALIDARG);
 
@@ -209,7 +209,7 @@ TEST_F(D3D9RendererTest, NeedsAnOverlay) {
 
   renderer->Deinit();
   EXPECT_THAT(sim::LiveComObjects(), IsEmpty());
-  EXPECT_EQ(renderer->CanQivImageBeDisplayedInWindow(&caps, window.get()), E_UNEXPECTED);
+  EXPECT_EQ(renderer->CanQivImageBeDisplayedInWindow(&caps, window.Handle()), E_UNEXPECTED);
 }
 
 }  // namespace

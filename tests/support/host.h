@@ -5,15 +5,14 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "jexQiv.h"
+#include "support/host_window.h"
 
 namespace qiv::test {
 
 inline constexpr char kAppletId[] = "pin applet";
 inline constexpr uint32_t kImageId = QIV_IMAGE_ID_FIRST;
-inline constexpr COLORREF kBackground = RGB(0x20, 0x40, 0x60);
 inline constexpr QivImagePosition kOwnSize = {0, 0};
 
 HMODULE TheDll();
@@ -40,33 +39,6 @@ struct ExtendedImage {
   uint32_t flags = 0;
   std::array<QivPoint, QIV_BUTTON_COUNT> positions{};
   QivDataBlock title;
-};
-
-// What a window shows.
-struct Screenshot {
-  COLORREF At(int x, int y) const { return pixels[y * width + x]; }
-  bool operator==(const Screenshot&) const = default;
-
-  int width;
-  int height;
-  std::vector<COLORREF> pixels;
-};
-
-// A visible window without a frame.
-class HostWindow {
- public:
-  HostWindow(int width, int height);
-  HostWindow(const HostWindow&) = delete;
-  HostWindow& operator=(const HostWindow&) = delete;
-  ~HostWindow();
-
-  HWND Handle() const { return m_window; }
-  QivProps Props(uint64_t instance_id) const;
-  void Place(int x, int y, int width, int height) const;
-  Screenshot Capture() const;
-
- private:
-  HWND m_window;
 };
 
 }  // namespace qiv::test

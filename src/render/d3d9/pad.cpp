@@ -156,6 +156,7 @@ HRESULT QivGLYMDX9::BltPad(const OperationLog& log, const RECT& client, const Qi
   if (FAILED(hr)) return log.Failed("VideoProcessBlt failed :", hr);
 
   m_pExTargetSurface = target;
+  m_rcPad = client;
   return S_OK;
 }
 

@@ -51,18 +51,43 @@ HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buff
   IDirect3DSurface9* const source =
       shows_pad ? m_pExTargetSurface.Get() : static_cast<IDirect3DSurface9*>(picture.surface);
   if (!source) return E_UNEXPECTED;
+  if (!shows_pad && !picture.image) return E_INVALIDARG;
 
-  RECT from = client;
-  RECT to = client;
-  if (!shows_pad) {
-    if (!picture.image) return E_INVALIDARG;
-    from = RectAt(0, 0, Width(*picture.image), Height(*picture.image));
-    to = GetDestRectCentered(*picture.image, client);
+  const RECT place = shows_pad ? m_rcPad : GetDestRectCentered(*picture.image, client);
+  if (picture.scale_to_window && !shows_pad) {
+    return log.Check("StretchRect",
+                     m_pDevice->StretchRect(source, nullptr, back_buffer, nullptr, D3DTEXF_NONE));
   }
+  // A pad brings its own background, unless the window has outgrown it.
+  if (shows_pad && !LiesInside(client, place)) {
+    if (const HRESULT hr = FillColor(back_buffer, nullptr, Opaque(BackgroundColor())); FAILED(hr)) return hr;
+  }
+  return log.Check("StretchRect", CopyToPlace(source, place, client, back_buffer));
+}
 
-  const bool whole = picture.scale_to_window;
-  return log.Check("StretchRect", m_pDevice->StretchRect(source, whole ? nullptr : &from, back_buffer,
-                                                         whole ? nullptr : &to, D3DTEXF_NONE));
+// `place` is of the source's size, in client coordinates.
+HRESULT QivGLYMDX9::CopyToPlace(IDirect3DSurface9* source, const RECT& place, const RECT& client,
+                                IDirect3DSurface9* back_buffer) {
+  const std::optional<RECT> to = OnBackBuffer(place, client);
+  if (!to) return S_OK;
+
+  RECT from{};
+  IntersectRect(&from, &place, &client);
+  OffsetRect(&from, -place.left, -place.top);
+  return m_pDevice->StretchRect(source, &from, back_buffer, &*to, D3DTEXF_NONE);
+}
+
+// The part of the back buffer that appears at a place in the client area, if any does: Direct3D refuses a
+// rectangle that is empty or leaves the surface. The buffer keeps the size of the session's start, and is
+// stretched over a window that has been resized since.
+std::optional<RECT> QivGLYMDX9::OnBackBuffer(const RECT& place, const RECT& client) const {
+  RECT visible{};
+  if (!IntersectRect(&visible, &place, &client)) return std::nullopt;
+
+  const auto x = [&](LONG edge) { return MulDiv(edge, m_rcClient.right, client.right); };
+  const auto y = [&](LONG edge) { return MulDiv(edge, m_rcClient.bottom, client.bottom); };
+  const RECT part = {x(visible.left), y(visible.top), x(visible.right), y(visible.bottom)};
+  return IsRectEmpty(&part) ? std::nullopt : std::optional(part);
 }
 
 // An overlay flips between two buffers. Filling only one would let the next fill bring back what this one
@@ -70,13 +95,17 @@ HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buff
 HRESULT QivGLYMDX9::FillBackground(const RECT* rect, COLORREF color) {
   if (!m_pDevice) return E_UNEXPECTED;
 
-  // Direct3D refuses a rectangle that leaves the surface.
-  RECT inside{};
-  if (rect && !IntersectRect(&inside, rect, &m_rcClient)) return S_OK;
+  std::optional<RECT> part;
+  if (rect) {
+    RECT client{};
+    if (!ReadClientRect(Log("RefreshBackground"), client)) return E_FAIL;
+    part = OnBackBuffer(*rect, client);
+    if (!part) return S_OK;
+  }
 
   HRESULT hr = S_OK;
   for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) {
-    hr = FillAndPresent(rect ? &inside : nullptr, color);
+    hr = FillAndPresent(part ? &*part : nullptr, color);
   }
   return hr;
 }

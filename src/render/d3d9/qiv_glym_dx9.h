@@ -7,6 +7,8 @@
 #include <d3d9.h>
 #include <dxva2api.h>
 
+#include <optional>
+
 #include "platform/content_protection.h"
 #include "render/image_rows.h"
 #include "render/pad_parts.h"
@@ -80,6 +82,9 @@ class QivGLYMDX9 final : public Renderer {
   HRESULT Present(const Picture& picture) override;
   HRESULT DrawAndPresent(const Picture& picture);
   HRESULT Stretch(const Picture& picture, IDirect3DSurface9* back_buffer);
+  HRESULT CopyToPlace(IDirect3DSurface9* source, const RECT& place, const RECT& client,
+                      IDirect3DSurface9* back_buffer);
+  std::optional<RECT> OnBackBuffer(const RECT& place, const RECT& client) const;
   HRESULT FillBackground(const RECT* rect, COLORREF color) override;
   HRESULT FillAndPresent(const RECT* rect, COLORREF color);
   HRESULT GetBackBuffer(Surface& back_buffer);
@@ -104,6 +109,7 @@ class QivGLYMDX9 final : public Renderer {
   ComPtr<IDirectXVideoProcessorService> m_pDxvaService;
   ComPtr<IDirectXVideoProcessor> m_pDxvaProcessor;
   Surface m_pExTargetSurface;  // the composed pad, until another picture is decrypted
+  RECT m_rcPad{};              // the client area that it was composed for
 };
 
 }  // namespace qiv
