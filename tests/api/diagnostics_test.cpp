@@ -75,8 +75,12 @@ TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
 
   ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK)), QIV_S_SUCCESS);
   TakeLog();
+  sim::FailCall("IDXGISwapChain::Present");
+  QIVRepaintImage(m_session, kImageId);
+  Release({0, 0});
   sim::KillSession(m_instance);
   uint32_t count = 0;
+  QIVSendRecv(m_instance, 0, 0, 0, nullptr, nullptr, nullptr, 1);
   QIVSubmitInput(m_session, kImageId, 0, nullptr);
   QIVSubmitInputAndGetResponse(m_session, kImageId, &count, nullptr);
   QIVClearInput(m_session, kImageId);
@@ -84,6 +88,9 @@ TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
   QIVReleaseImageEx(m_session, kImageId, 0);
   QIVCloseSession(m_session);
   EXPECT_THAT(TakeLog(), IsSupersetOf({
+                             "QIVRepaintImage:0x0:0x0:0x80004005:0x0:17\n",
+                             "QIVMouseUp:0x0:0x0:0x80004005:0x0:6\n",
+                             "QIVSendRecv:0x0:0x400:0x0:0x0:24\n",
                              "QIVSubmitButton:0x0:0x400:0x0:0x0:24\n",
                              "QIVProcessSubmitAndGetResponse:0x0:0x0:0x0:0x0:24\n",
                              "QIVClearButton:0x0:0x0:0x0:0x0:0\n",

@@ -76,6 +76,12 @@ TEST_P(Session, EndsOnlyWithItsOwnInstance) {
   Open();
   EXPECT_EQ(QIVDeInit(bystander), QIV_S_SUCCESS);
   EXPECT_EQ(QIVWindowMove(m_session), QIV_S_SUCCESS);
+
+  const uint64_t own = m_instance;
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  EXPECT_EQ(QIVDeInit(own), QIV_S_SUCCESS);
+  EXPECT_EQ(QIVWindowMove(m_session), QIV_E_INVALID_SESSION_HANDLE);
+  EXPECT_EQ(Establish(), QIV_S_SUCCESS);
 }
 
 TEST_P(Session, AFailedSetUpLeavesRoomForTheNext) {
@@ -123,6 +129,10 @@ TEST_P(Session, PressesCountOnlyOnTheMonitorThatTheLibraryKnows) {
   EXPECT_EQ(Click(PlaceOfDigit('1')), QIV_E_INVALID_MOUSE_INPUT);
   EXPECT_EQ(QIVWindowMove(m_session), QIV_S_SUCCESS);
   EXPECT_EQ(Click(PlaceOfDigit('1')), QIV_E_VALID_MOUSE_INPUT);
+
+  sim::FailCall(IsD3D11() ? "CreateDXGIFactory" : "IDirect3D9Ex::GetAdapterIdentifier",
+                {.times = sim::kAlways});
+  EXPECT_EQ(QIVWindowMove(m_session), QIV_E_FAILURE);
 }
 
 TEST_P(Session, TheRegistryCanAskForTheCaption) {
