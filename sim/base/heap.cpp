@@ -21,6 +21,11 @@ constexpr std::string_view kFence = "end of the block";
 constexpr size_t kSecretsKept = 4;
 
 struct Heap {
+  bool HasSecretIn(std::string_view content) const {
+    return std::ranges::any_of(
+        secrets, [&](const std::string& secret) { return content.find(secret) != content.npos; });
+  }
+
   std::unordered_map<const void*, size_t> sizes;
   std::deque<std::string> secrets;
   size_t bytes = 0;
@@ -45,10 +50,7 @@ void Forget(void* block) {
 
   const std::string_view content(static_cast<char*>(block), entry.mapped() + kFence.size());
   if (!content.ends_with(kFence)) ReportViolation("a write went beyond the end of a heap block");
-  const auto is_left = [&](const std::string& secret) { return content.find(secret) != content.npos; };
-  if (std::ranges::any_of(heap->secrets, is_left)) {
-    ReportViolation("a heap block was freed with a secret in it");
-  }
+  if (heap->HasSecretIn(content)) ReportViolation("a heap block was freed with a secret in it");
 }
 
 bool Refuses(std::string_view name, size_t size) {
@@ -106,6 +108,13 @@ void WatchSecret(std::span<const uint8_t> secret) {
   const Locked<Heap> heap;
   heap->secrets.emplace_back(secret.begin(), secret.end());
   if (heap->secrets.size() > kSecretsKept) heap->secrets.pop_front();
+}
+
+bool HeapHoldsSecret() {
+  const Locked<Heap> heap;
+  return std::ranges::any_of(heap->sizes, [&](const auto& block) {
+    return heap->HasSecretIn({static_cast<const char*>(block.first), block.second});
+  });
 }
 
 std::optional<size_t> WatchedBlockSize(const void* block) {

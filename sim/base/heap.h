@@ -17,6 +17,9 @@ void WatchHeap(HMODULE module);
 // Names bytes that must be wiped before their memory is freed. Only the latest few are remembered.
 void WatchSecret(std::span<const uint8_t> secret);
 
+// Whether a block that is still allocated has one of them in it.
+bool HeapHoldsSecret();
+
 // The size of the watched block that begins there, if one does.
 std::optional<size_t> WatchedBlockSize(const void* block);
 

@@ -69,7 +69,8 @@ GlymZovaStatusType CGlymDevice::SetNewKey(uint32_t stream_type, const uint8_t ke
   if (FAILED(Execute(GLYM_SET_STREAM_KEY, MutableBytesOf(input.record), {}))) {
     return GLYM_STATUS_SET_STREAM_KEY_FAILED;
   }
-  std::copy_n(key, kGlymKeySize, current.begin());
+  // A key is kept only to wrap the next one, which never happens in handle mode.
+  if (!m_bHandleMode) std::copy_n(key, kGlymKeySize, current.begin());
   return GLYM_STATUS_SUCCESS;
 }
 

@@ -1,5 +1,6 @@
 // Standard images through the built DLL: what the window shows, and what the applet is told.
 
+#include "sim/base/heap.h"
 #include "support/host_test.h"
 
 namespace qiv::test {
@@ -17,6 +18,7 @@ TEST_P(StandardImages, APadAppearsCentredAndTheAppletGetsItsDigits) {
     const QivImagePosition ignored{150, 200};
     ASSERT_EQ(QIVCreateStdImage(m_session, &ignored, &pad, sizeof pad, 0, 0), QIV_S_SUCCESS);
     EXPECT_EQ(uint32_t{pad.Reserved1}, m_session);
+    EXPECT_FALSE(sim::HeapHoldsSecret()) << "only the driver has the key now";
     if (!IsD3D11()) {
       EXPECT_TRUE(Shows({}));
       QIVRepaintImage(m_session, kImageId);
