@@ -41,8 +41,9 @@ void CALLBACK RunAutopilot(HWND, UINT, UINT_PTR timer, DWORD) {
 // Prints whatever the simulator holds against the run.
 bool RanCleanly(sim::Api api) {
   std::vector<std::string> faults = sim::TakeViolations();
-  for (const std::string& name : sim::LiveComObjects())
+  for (const std::string& name : sim::LiveComObjects()) {
     faults.push_back("an " + name + " was never released");
+  }
   if (sim::OpenHostSessions() != 0) faults.push_back("the applet instance was never closed");
   if (sim::PresentingApi() != api) faults.push_back("the chosen renderer showed nothing");
 

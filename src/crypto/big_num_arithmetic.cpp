@@ -78,16 +78,16 @@ std::optional<Term> ProductInBuffer(const BigNum& a, const BigNum& b, BigNum* r)
 // and is given arrays on the stack instead.
 class WorkArrays {
  public:
-  explicit WorkArrays(const BigNum& number) : m_number(number), m_small_value{number.value[0]} {}
+  explicit WorkArrays(const BigNum& number) : m_number(number), m_smallValue{number.value[0]} {}
 
-  Word* Value() { return m_number.size == 1 ? m_small_value : m_number.value; }
-  Word* Buffer() { return m_number.size == 1 ? m_small_buffer : m_number.buffer; }
+  Word* Value() { return m_number.size == 1 ? m_smallValue : m_number.value; }
+  Word* Buffer() { return m_number.size == 1 ? m_smallBuffer : m_number.buffer; }
   Word* CopyOfValue() { return WordsCopyTo(Buffer(), m_number.value, m_number.size); }
 
  private:
   const BigNum& m_number;
-  Word m_small_value[2];
-  Word m_small_buffer[2] = {};
+  Word m_smallValue[2];
+  Word m_smallBuffer[2] = {};
 };
 
 // Several steps of Euclid's algorithm as one: x, y = a*x + b*y, c*x + d*y.

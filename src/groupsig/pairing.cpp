@@ -60,9 +60,9 @@ class MillerLoop {
  public:
   MillerLoop(const PFECPoint& p, const PFXECPoint& q, const PairingContext& pairing)
       : m_curve(*pairing.g1_curve),
-        m_gt_field(*pairing.gt_field),
+        m_gtField(*pairing.gt_field),
         m_points(m_curve.pool),
-        m_gt(m_gt_field),
+        m_gt(m_gtField),
         m_p(CurveCore<PrimeField>::Take(m_points, m_curve)),
         m_t(CurveCore<PrimeField>::Take(m_points, m_curve)),
         m_qx(m_gt.Take()),
@@ -97,13 +97,13 @@ class MillerLoop {
 
     Calculator f(*m_curve.field);
     Word* const factor = f.Take();
-    f.Neg(m_gt_field.modulus, factor);
+    f.Neg(m_gtField.modulus, factor);
     f.Inverse(factor, factor);
     m_gt.SetZero(m_qx);
     PFXMulScalarCore(affine.X(), factor, m_qx, *twist.field);
     f.Square(factor, factor);
     m_gt.SetZero(m_qy);
-    PFXMulScalarCore(affine.Y(), factor, m_gt_field.Coefficient(m_qy, 1), *twist.field);
+    PFXMulScalarCore(affine.Y(), factor, m_gtField.Coefficient(m_qy, 1), *twist.field);
   }
 
   // The tangent at T = (X, Y, Z): 2Y·Z^3·y - M·Z^2·x + (M·X - 2Y^2), where M = 3X^2 + A·Z^4.
@@ -159,16 +159,16 @@ class MillerLoop {
 
   // run·y - rise·x + constant, at Q.
   void EvaluateLine(const Word* run, const Word* rise, const Word* constant) {
-    Scratch scratch(m_gt_field.pool);
+    Scratch scratch(m_gtField.pool);
     Word* const term = scratch.Take();
-    PFXQMulBaseCore(m_qy, run, m_line, m_gt_field);
-    PFXQMulBaseCore(m_qx, rise, term, m_gt_field);
+    PFXQMulBaseCore(m_qy, run, m_line, m_gtField);
+    PFXQMulBaseCore(m_qx, rise, term, m_gtField);
     m_gt.Sub(m_line, term, m_line);
-    GtCore::AddScalar(m_line, constant, m_line, m_gt_field);
+    GtCore::AddScalar(m_line, constant, m_line, m_gtField);
   }
 
   const ECPField& m_curve;
-  const QuadFieldExt& m_gt_field;
+  const QuadFieldExt& m_gtField;
   Scratch m_points;
   Calculator<QuadFieldExt> m_gt;
   PFECPoint m_p;

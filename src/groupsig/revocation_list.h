@@ -24,12 +24,12 @@ class MemberRevocationList {
   explicit MemberRevocationList(const uint8_t* blob) : m_blob(blob) {
     ByteReader head({blob, kHeadSize});
     head.Skip(ZovaBlobHeader::kSize);
-    head.CopyTo(m_group_id);
+    head.CopyTo(m_groupId);
     m_version = head.U32();
     m_count = head.U32();
   }
 
-  const ZovaGroupId& GroupId() const { return m_group_id; }
+  const ZovaGroupId& GroupId() const { return m_groupId; }
   uint32_t Version() const { return m_version; }
   uint32_t Count() const { return m_count; }
   size_t Size() const { return kHeadSize + m_count * kEntrySize + kTrailerSize; }
@@ -40,7 +40,7 @@ class MemberRevocationList {
   static_assert(sizeof(size_t) == sizeof(uint64_t), "no 32-bit count may overflow a size");
 
   const uint8_t* m_blob;
-  ZovaGroupId m_group_id{};
+  ZovaGroupId m_groupId{};
   uint32_t m_version;
   uint32_t m_count;
 };

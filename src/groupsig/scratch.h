@@ -11,26 +11,26 @@ namespace qiv {
 class ScratchPool {
  public:
   ScratchPool(Word* storage, int buffers, int buffer_length)
-      : m_top(storage), m_free_buffers(buffers), m_buffer_length(buffer_length) {}
+      : m_top(storage), m_freeBuffers(buffers), m_bufferLength(buffer_length) {}
 
   // The buffers lie one behind the other, and hold whatever their last user left.
   Word* Take(int count) {
-    assert(count <= m_free_buffers);
+    assert(count <= m_freeBuffers);
     Word* const buffers = m_top;
-    m_top += count * m_buffer_length;
-    m_free_buffers -= count;
+    m_top += count * m_bufferLength;
+    m_freeBuffers -= count;
     return buffers;
   }
 
   void Release(int count) {
-    m_top -= count * m_buffer_length;
-    m_free_buffers += count;
+    m_top -= count * m_bufferLength;
+    m_freeBuffers += count;
   }
 
  private:
   Word* m_top;
-  int m_free_buffers;
-  int m_buffer_length;
+  int m_freeBuffers;
+  int m_bufferLength;
 };
 
 // Takes buffers from a pool, and gives them all back at the end of its scope.

@@ -160,7 +160,7 @@ TEST(GroupsigPrimeField, ItsPoolIsAStackOfTenBuffers) {
   Word* const first = PFPoolTake(9, *field);
   EXPECT_EQ(PFPoolTake(1, *field), first + 9 * 2);
 #ifndef NDEBUG
-  EXPECT_DEATH(PFPoolTake(1, *field), "m_free_buffers");
+  EXPECT_DEATH(PFPoolTake(1, *field), "m_freeBuffers");
 #endif
   PFPoolRelease(10, *field);
   EXPECT_EQ(PFPoolTake(1, *field), first);

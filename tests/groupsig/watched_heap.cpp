@@ -21,17 +21,17 @@ WatchedHeap::~WatchedHeap() {
 }
 
 bool WatchedHeap::Grant(size_t size) {
-  m_last_request = size;
+  m_lastRequest = size;
   return m_allocations++ != m_failing && size <= kLargestBlock;
 }
 
 void WatchedHeap::Remember(void* block) {
-  if (m_live_count == kMaxLiveBlocks) std::abort();
-  m_live[m_live_count++] = block;
+  if (m_liveCount == kMaxLiveBlocks) std::abort();
+  m_live[m_liveCount++] = block;
 }
 
 void WatchedHeap::Forget(void* block) {
-  m_live_count = static_cast<int>(std::remove(m_live, m_live + m_live_count, block) - m_live);
+  m_liveCount = static_cast<int>(std::remove(m_live, m_live + m_liveCount, block) - m_live);
 }
 
 // The linker's --wrap gives these their names.

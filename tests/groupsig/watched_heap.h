@@ -14,8 +14,8 @@ class WatchedHeap {
   ~WatchedHeap();
 
   int Allocations() const { return m_allocations; }
-  int LiveBlocks() const { return m_live_count; }
-  size_t LastRequest() const { return m_last_request; }
+  int LiveBlocks() const { return m_liveCount; }
+  size_t LastRequest() const { return m_lastRequest; }
 
   // For the wrappers of the two functions.
   bool Grant(size_t size);
@@ -28,9 +28,9 @@ class WatchedHeap {
 
   int m_failing;
   int m_allocations = 0;
-  size_t m_last_request = 0;
+  size_t m_lastRequest = 0;
   void* m_live[kMaxLiveBlocks];
-  int m_live_count = 0;
+  int m_liveCount = 0;
 };
 
 }  // namespace qiv::test

@@ -46,8 +46,9 @@ Manifest ParseManifest() {
     if (e.Is("valueMap") || e.Is("bitMap")) parent = e["name"];
     if (e.Is("map")) text_users[e["message"]] = &manifest.maps[parent][e.Number("value")];
     if (e.Is("template")) parent = e["tid"];
-    if (e.Is("data"))
+    if (e.Is("data")) {
       templates[parent].push_back({e["name"], e["inType"].substr(std::strlen("win:")), e["map"]});
+    }
     if (e.Is("event")) {
       const uint8_t level = e["level"] == "win:Verbose" ? 5 : 4;
       manifest.events[static_cast<uint16_t>(e.Number("value"))] = {level, keywords.at(e["keywords"]),
@@ -109,8 +110,9 @@ TraceEvent Decode(const sim::RawEvent& event) {
 
   TraceEvent decoded{
       event.id, DecodeField(fields[0], event.fields[0]), DecodeField(fields[1], event.fields[1]), {}};
-  for (size_t i = 2; i < fields.size(); ++i)
+  for (size_t i = 2; i < fields.size(); ++i) {
     decoded.fields[fields[i].name] = DecodeField(fields[i], event.fields[i]);
+  }
   return decoded;
 }
 
