@@ -132,5 +132,31 @@ TEST(Montgomery, TheModulusIsOddAndTrimmed) {
   EXPECT_EQ(std::pair(modulus, length), std::pair(7u, 1));
 }
 
+// Modulo 7 with R = 2^32, which is 4; so R^-1 is 2, and 3 in Montgomery form is 5.
+TEST(Montgomery, TheEdgesOfExponentiationAndReduction) {
+  const ContextBuffer<MontgomeryContext> mont(MontgomeryContextSize, 0, 1);
+  MontgomeryInit(0, 1, mont);
+  const Word seven = 7;
+  ASSERT_EQ(MontgomerySetModulus(&seven, 1, mont), CRYPTO_OK);
+
+  // e = 0 gives the form of 1 whatever the base, and the result may be the base.
+  for (const auto& [exponent, power] : {std::pair("0", "4"), {"1", "5"}, {"2", "1"}, {"3", "3"}}) {
+    const Number r(1);
+    EXPECT_EQ(MontgomeryExp(Number("5"), Number(exponent), mont, r), CRYPTO_OK);
+    EXPECT_EQ(r.Hex(), power) << exponent;
+    const Number in_place("5");
+    MontgomeryExp(in_place, Number(exponent), mont, in_place);
+    EXPECT_EQ(in_place.Hex(), power) << exponent;
+  }
+
+  // (m - 1) R needs no subtraction; m R - 1 needs it.
+  for (const auto& [high, low, residue] : {std::tuple(6u, 0u, 6u), {6u, 0xFFFFFFFFu, 5u}}) {
+    Words t = {low, high};
+    Word r = 0;
+    MontgomeryReduce(&r, t.data(), &seven, 1, mont->m_inverse);
+    EXPECT_EQ(r, residue) << high << ":" << low;
+  }
+}
+
 }  // namespace
 }  // namespace qiv::test

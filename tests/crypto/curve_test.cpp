@@ -21,6 +21,7 @@ TEST(EcCurve, EachStandardCurveGetsItsMethodsAndAnArbitraryOneTheGenericOnes) {
               standard.id != EC_CURVE_SECP112R2 && standard.id != EC_CURVE_SECP128R2);
     EXPECT_EQ(generic->standard_id, EC_CURVE_ARBITRARY);
     EXPECT_EQ(generic->methods->Add, EcGenericMethods()->Add);
+    EXPECT_EQ(generic->a_is_minus_3, curve->a_is_minus_3);
   }
 }
 
