@@ -203,6 +203,21 @@ TEST_F(GlymSessionTest, ClosesAnExchangedSessionThroughTheFunctionOfItsMode) {
   }
 }
 
+// The driver forgets its keys on closing, so the next key must be wrapped under zeros again.
+TEST_F(GlymSessionTest, ForgetsTheStreamKeyWhenItClosesTheSession) {
+  Start();
+  device.FinishKeyExchange();
+  const Bytes second(16, 0x5C);
+  ASSERT_EQ(device.SetNewKey(0, key.data()), 0u);
+  ASSERT_EQ(device.CleanupZOVA(), S_OK);
+  ASSERT_EQ(device.SetNewKey(0, second.data()), 0u);
+
+  const std::vector<sim::DriverRecord> records = sim::TakeDriverRecords();
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records.front().key, key);
+  EXPECT_EQ(records.back().key, second);
+}
+
 TEST_F(GlymDeviceTest, ClosesAnExchangedSessionWhenItIsDestroyed) {
   {
     ExchangingDevice abandoned;
