@@ -211,6 +211,16 @@ TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
     EXPECT_EQ(Text(sum), Text(product));
   }
 
+  // A Jacobian point, an affine one and infinity.
+  const Owned<PFXECPoint> infinity = ZovaFq3PointCreate(curve);
+  const Owned<PFXECPoint> copy = ZovaFq3PointCreate(curve);
+  for (const PFXECPoint* point : {sum.get(), params.g2.get(), infinity.get()}) {
+    PFXECPointCopy(point, copy, curve);
+    EXPECT_EQ(copy->flags, point->flags);
+    PFXECPointCompare(copy, point, &comparison, curve);
+    EXPECT_EQ(comparison, CompareResult::Equal);
+  }
+
   EcResult result{};
   PFXECPointNeg(sum, sum, curve);
   PFXECPointAdd(sum, product, sum, curve);

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <set>
+
 #include "groupsig/status.h"
 #include "helpers.h"
 #include "support/context_buffer.h"
@@ -106,6 +108,36 @@ TEST_F(GroupsigExtension, ComputesInTheCubicField) {
   EXPECT_EQ(in_place(PFXElementAddScalar, three), (Words{4, 2, 6}));
   EXPECT_EQ(in_place(PFXElementSubScalar, three), (Words{5, 2, 6}));
   EXPECT_EQ(in_place(PFXElementMulScalar, three), (Words{3, 6, 4}));
+}
+
+// An element compares equal or different, never greater or less: the field has no order.
+TEST_F(GroupsigExtension, DrawsCopiesComparesAndClearsElements) {
+  std::mt19937 engine;
+  std::set<Words> drawn;
+  const Owned<PFXElement> a = Cubic();
+  const Owned<PFXElement> copy = Cubic({1});
+  CompareResult comparison{};
+  for (int round = 0; round < 50; ++round) {
+    PFXElementSetRandom(a, cubic, DrawFromEngine, &engine);
+    const Words value = ValueOf(a, cubic);
+    ASSERT_THAT(value, testing::Each(testing::Lt(kQ)));
+    drawn.insert(value);
+    PFXElementCopy(a, copy, cubic);
+    PFXElementCompare(copy, a, &comparison, cubic);
+    ASSERT_EQ(comparison, CompareResult::Equal);
+  }
+  EXPECT_GT(drawn.size(), 40u);
+
+  for (const auto& [left, right] : {std::pair(Words{1}, Words{2}), {Words{2}, Words{1}}, {{0, 0, 1}, {1}}}) {
+    PFXElementCompare(Cubic(left), Cubic(right), &comparison, cubic);
+    EXPECT_EQ(comparison, CompareResult::Different);
+  }
+
+  PFXElementSetZero(a, cubic);
+  EXPECT_EQ(ValueOf(a, cubic), Words(3));
+  const Owned<PFXQElement> e = Sextic({1, 2, 3, 4, 5, 6});
+  PFXQElementSetZero(e, sextic);
+  EXPECT_EQ(ValueOf(e, sextic), Words(6));
 }
 
 // The constants among them are a case of their own for Euclid's algorithm.
