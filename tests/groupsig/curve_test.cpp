@@ -193,6 +193,18 @@ TEST_F(GroupsigCurve, SetReplacesOnlyWhatIsGivenAndNothingForAnOverlongOrder) {
   EXPECT_EQ(Words(order, order + order_length), Words{kOrder});
 }
 
+// Eight points of X, Y and Z, one behind the other.
+TEST_F(GroupsigCurve, ItsPoolIsAStackOfEightPoints) {
+  Word* const first = ECPFieldPoolTake(7, *curve.Get());
+  EXPECT_EQ(ECPFieldPoolTake(1, *curve.Get()), first + 7 * 3);
+#ifndef NDEBUG
+  EXPECT_DEATH(ECPFieldPoolTake(1, *curve.Get()), "m_freeBuffers");
+#endif
+  ECPFieldPoolRelease(8, *curve.Get());
+  EXPECT_EQ(ECPFieldPoolTake(1, *curve.Get()), first);
+  ECPFieldPoolRelease(1, *curve.Get());
+}
+
 using GroupsigTwist = SchemeTest;
 
 TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
@@ -220,6 +232,12 @@ TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
     PFXECPointCompare(copy, point, &comparison, curve);
     EXPECT_EQ(comparison, CompareResult::Equal);
   }
+
+  Word* const first = ECFFieldPoolTake(7, *curve);
+  EXPECT_EQ(ECFFieldPoolTake(1, *curve), first + 7 * 3 * kFq3Words);
+  ECFFieldPoolRelease(8, *curve);
+  EXPECT_EQ(ECFFieldPoolTake(1, *curve), first);
+  ECFFieldPoolRelease(1, *curve);
 
   EcResult result{};
   PFXECPointNeg(sum, sum, curve);

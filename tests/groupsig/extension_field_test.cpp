@@ -140,6 +140,17 @@ TEST_F(GroupsigExtension, DrawsCopiesComparesAndClearsElements) {
   EXPECT_EQ(ValueOf(e, sextic), Words(6));
 }
 
+TEST_F(GroupsigExtension, ItsPoolIsAStackOfFourteenElements) {
+  Word* const first = PFXPoolTake(13, *cubic);
+  EXPECT_EQ(PFXPoolTake(1, *cubic), first + 13 * 3);
+#ifndef NDEBUG
+  EXPECT_DEATH(PFXPoolTake(1, *cubic), "m_freeBuffers");
+#endif
+  PFXPoolRelease(14, *cubic);
+  EXPECT_EQ(PFXPoolTake(1, *cubic), first);
+  PFXPoolRelease(1, *cubic);
+}
+
 // The constants among them are a case of their own for Euclid's algorithm.
 TEST_F(GroupsigExtension, InvertsEveryElementOfTheCubicField) {
   for (Word n = 1; n < kCubedSize; ++n) {
