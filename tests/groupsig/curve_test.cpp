@@ -246,5 +246,35 @@ TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
   EXPECT_EQ(result, EC_POINT_AT_INFINITY);
 }
 
+// The same curve, laid out in junk without an order, and then given one.
+TEST_F(GroupsigTwist, StartsWithoutAnOrderOfItsOwn) {
+  const FiniteField* const field = params.q12_cubed_field.get();
+  const Owned<PFXElement> a = ZovaFq3ElementCreate(field, nullptr, 0);
+  const Owned<PFXElement> b = ZovaFq3ElementCreate(field, nullptr, 0);
+  const Owned<PFXElement> x = ZovaFq3ElementCreate(field, nullptr, 0);
+  const Owned<PFXElement> y = ZovaFq3ElementCreate(field, nullptr, 0);
+  ECFFieldGet(params.g2_curve, nullptr, nullptr, a, b, x, y, nullptr, nullptr, nullptr);
+
+  const ContextBuffer<ECFField> curve(ECFFieldContextSize, field);
+  EXPECT_EQ(ECFFieldInit(curve, a, b, x, y, nullptr, 0, 0, field), CRYPTO_OK);
+  const FiniteField* got_field = nullptr;
+  int length = 0;
+  const Word* order = nullptr;
+  int order_length = 0;
+  uint32_t cofactor = 1;
+  ECFFieldGet(curve, &got_field, &length, nullptr, nullptr, nullptr, nullptr, &order, &order_length,
+              &cofactor);
+  EXPECT_EQ(got_field, field);
+  EXPECT_EQ(length, kFq3Words);
+  EXPECT_EQ(Words(order, order + order_length), Words(kFq3Words));
+  EXPECT_EQ(cofactor, 0u);
+
+  EcResult result = EC_BAD_ORDER;
+  EXPECT_EQ(ECFFieldSet(nullptr, nullptr, nullptr, nullptr, params.order_g2.data(), kFq3Words, 1, curve),
+            CRYPTO_OK);
+  ECFFieldValidate(curve, &result);
+  EXPECT_EQ(result, EC_VALID);
+}
+
 }  // namespace
 }  // namespace qiv::test
