@@ -69,6 +69,12 @@ TEST_F(GroupsigExtension, GivesItsModulusBack) {
   EXPECT_EQ(base, cubic.get());
   EXPECT_EQ(modulus, (Words{1, 1, 0, 0, 0, 1, 1, 0, 0}));
   EXPECT_THAT(sizes, testing::ElementsAre(2, 9, 6));
+
+  // Alone among the contexts, its elements come in whole multiples of 16 bytes.
+  uint32_t size = 0;
+  PFXQElementContextSize(sextic, &size);
+  EXPECT_EQ(size % 16, 0u);
+  EXPECT_GE(size, sizeof(PFXQElement) + 6 * sizeof(Word));
 }
 
 TEST_F(GroupsigExtension, ReducesWhatItIsGivenAndRefusesCoefficientsOutOfRange) {
