@@ -293,7 +293,11 @@ TEST_P(SessionTest, WithoutASessionEveryOperationFailsAndPaintsNothing) {
     EXPECT_FALSE(DrawMark({10, 10, 20, 20}));
     EXPECT_FALSE(EraseMark());
   }
+  TakeDebugOutput();
   EXPECT_EQ(Query(), E_POINTER);
+  EXPECT_EQ(TakeDebugOutput(), IsD3D11() ? "QIV:QivGLYMDX11::GetGlymSessionStatus:Glym Session query called "
+                                           "before Auth session created!\n"
+                                         : "");
   EXPECT_EQ(Close(true), S_OK);
   EXPECT_TRUE(Shows(before));
 }
