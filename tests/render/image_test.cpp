@@ -196,6 +196,8 @@ TEST_F(D3D9RendererTest, MarksAClickWithThreeOutlines) {
   const Sealed image(kSize, 1);
   Start();
   Show(image);
+  EXPECT_TRUE(renderer->DrawClickEffect(window.Handle(), nullptr, kMiddle, 0, 4, 4));
+  EXPECT_TRUE(Shows(Centered(image)));
 
   const struct {
     float scale;
@@ -250,6 +252,20 @@ TEST_F(D3D9RendererTest, AnImageKeepsItsSizeInTheMiddleOfAResizedWindow) {
   MoveWindowTo(RectAt(100, 100, 400, 320));
   EXPECT_EQ(Repaint(), S_OK);
   EXPECT_THAT(Picture(window.Capture()).EdgesOn(kBackground), ElementsAre(170, 140, 230, 180));
+}
+
+TEST_F(D3D9RendererTest, DrawsTheCaptionAlsoWhenThePictureFails) {
+  constexpr COLORREF kWhite = RGB(255, 255, 255);
+  const Sealed image(kSize, 1);
+  CreateRenderer(/*show_caption=*/true);
+  Start();
+  for (const char* call : {"IDirect3DDevice9Ex::GetBackBuffer", "IDirect3DDevice9Ex::PresentEx"}) {
+    EXPECT_EQ(window.Capture().At(1, 1), kBackground) << call;
+    sim::FailCall(call);
+    EXPECT_TRUE(FAILED(Show(image))) << call;
+    EXPECT_EQ(window.Capture().At(1, 1), kWhite) << call;
+    renderer->RefreshBackground(nullptr, kBackground, true, REFRESH_BK_GDI_FILL);
+  }
 }
 
 TEST_F(D3D9RendererTest, PresentsNothingWithoutASurface) {

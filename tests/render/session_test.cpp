@@ -166,6 +166,23 @@ TEST_P(SessionTest, StopsAtADriverThatMisbehaves) {
   }
 }
 
+// Direct3D 9Ex hands out the channel's handle with the channel; the first command then goes out with none.
+TEST_F(D3D9RendererTest, OnlyWarnsOfAChannelWithoutAHandle) {
+  sim::ConfigureDriver({.null_channel_handle = true});
+  sim::TakeDriverRecords();
+  EXPECT_EQ(Establish(), QIV_E_INTERNAL_SERVICE_ERROR);
+  EXPECT_THAT(TakeDebugOutput(),
+              HasSubstr("QivGLYMDX9::InitAuthSession:Warning: DX9 Auth Channel Handle: nullptr!\n"));
+  const std::vector<sim::DriverRecord> records = sim::TakeDriverRecords();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[1].request, DriverRequest::ConfigureInitialize);
+
+  EXPECT_EQ(Close(), S_OK);
+  sim::MisbehaveOn(DriverRequest::ConfigureInitialize, {.result = E_ACCESSDENIED});
+  EXPECT_EQ(Establish(), QIV_E_INTERNAL_SERVICE_ERROR);
+  EXPECT_EQ(renderer->GetLastHResult(), E_ACCESSDENIED);
+}
+
 TEST_F(D3D11RendererTest, RefusesASwapChainThatIsNotTheOneRequested) {
   ChangeMachine([](sim::Machine& machine) { machine.swap_chain_as_requested = false; });
   EXPECT_EQ(Establish(), QIV_E_INTERNAL_SERVICE_ERROR);

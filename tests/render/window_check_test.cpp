@@ -198,6 +198,27 @@ TEST_F(D3D11RendererTest, AnEnumerationThatKeepsFailingEndsTheWalk) {
   }
 }
 
+// The display mode is taken as reported, turned or not, and the overlay is asked for the monitor's rotation.
+TEST_F(D3D9RendererTest, MeasuresATurnedDisplayAsItIsReported) {
+  SetAdapters(
+      {Makers({sim::Monitor{.bounds = {0, 0, 500, 600}, .primary = true, .rotation = sim::Rotation::By90}})});
+  const struct {
+    RECT window;
+    QivResultType status;
+  } cases[] = {
+      {{10, 10, 460, 560}, QIV_S_SUCCESS},
+      {{0, 0, 501, 100}, QIV_E_CANNOT_DISPLAY_IMAGE},
+  };
+  for (const auto& test : cases) {
+    MoveWindowTo(test.window);
+    TakeDebugOutput();
+    EXPECT_EQ(Establish(), test.status);
+    EXPECT_THAT(TakeDebugOutput(), HasSubstr("QivGLYMDX9::CanQIVImageBeDisplayedInWindow:Output device: "
+                                             "500x600, Rotation(2)\n"));
+    EXPECT_EQ(Close(), S_OK);
+  }
+}
+
 TEST_F(D3D9RendererTest, NeedsAnOverlay) {
   ChangeMachine([](sim::Machine& machine) { machine.overlay_suits_window = false; });
   EXPECT_EQ(Establish(), QIV_E_INTERNAL_SERVICE_ERROR);
