@@ -75,18 +75,19 @@ bool JexQiv::PressImage(QivImageObject& image, QivPoint point) {
     image.m_nPressed = kImagePressed;
     return true;
   }
-  // A press whose release the host never saw has left its mark.
-  if (m_pClickMarkImage) EraseClickMark(image);
+  EraseLeftOverMark();
   image.m_nPressed = image.ElementAt(point, *place);
   if (image.m_nPressed == kNothingPressed) return false;
   DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
   return true;
 }
 
+// A press beside the buttons ends the one before it.
 bool JexQiv::PressIndependentButton(QivImageObject& image, QivPoint point) {
+  EraseLeftOverMark();
+  image.m_nPressed = kNothingPressed;
   for (int32_t button = 0; button < kPadButtonCount; ++button) {
     if (!IsOnIndependentButton(button, point)) continue;
-    if (m_pClickMarkImage) EraseClickMark(image);
     image.m_nPressed = button;
     DrawClickMark(image, *m_ButtonRects[button]);
     return true;
@@ -131,6 +132,11 @@ void JexQiv::DrawClickMark(QivImageObject& image, const RECT& rect) {
   m_pClickMarkImage = &image;
   m_spGlym->DrawClickEffect(Window(), &rect, traits.mark_color, traits.mark_background, image.m_fScaleX,
                             image.m_fScaleY);
+}
+
+// A press whose release the host never saw has left its mark, on whichever image it was.
+void JexQiv::EraseLeftOverMark() {
+  if (m_pClickMarkImage) EraseClickMark(*m_pClickMarkImage);
 }
 
 void JexQiv::EraseClickMark(const QivImageObject& image) {

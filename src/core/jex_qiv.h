@@ -163,6 +163,7 @@ class JexQiv {
   bool ReleaseOnButton(QivImageObject& image, QivPoint point);
   bool IsOnIndependentButton(int32_t button, QivPoint point) const;
   void DrawClickMark(QivImageObject& image, const RECT& rect);
+  void EraseLeftOverMark();
   void EraseClickMark(const QivImageObject& image);
 
   QivResultType SendClicks(const QivImageObject& image, uint8_t sub_command,

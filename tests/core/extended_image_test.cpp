@@ -90,7 +90,10 @@ TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
 
     EXPECT_EQ(Press(PlaceOfDigit('1', kOrigin)), QIV_E_VALID_MOUSE_INPUT);
     EXPECT_EQ(Release(PlaceOfDigit('2', kOrigin)), QIV_E_INVALID_MOUSE_INPUT);
+    EXPECT_EQ(Press(PlaceOfDigit('1', kOrigin)), QIV_E_VALID_MOUSE_INPUT);
     EXPECT_EQ(Press({5, 5}), QIV_E_INVALID_MOUSE_INPUT);
+    EXPECT_TRUE(Shows(Parts())) << "the mark of the earlier press";
+    EXPECT_EQ(Release(PlaceOfDigit('1', kOrigin)), QIV_E_INVALID_MOUSE_INPUT) << "that press is over";
     ClickDigits("9081726354", kOrigin);
     EXPECT_EQ(Submit(kImageId + 4), "9081726354");
     EXPECT_EQ(Submit(), "") << "after a submission";
