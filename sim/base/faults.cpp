@@ -1,5 +1,6 @@
 #include "sim/base/faults.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "sim/base/state.h"
@@ -9,8 +10,19 @@ namespace {
 
 struct Faults {
   std::vector<std::pair<std::string, Fault>> planned;
+  std::vector<std::pair<std::string, std::function<void()>>> actions;
   std::vector<std::string_view> calls;
 };
+
+std::function<void()> TakeAction(std::string_view name) {
+  const Locked<Faults> faults;
+  auto& actions = faults->actions;
+  const auto action = std::ranges::find(actions, name, [](const auto& entry) { return entry.first; });
+  if (action == actions.end()) return {};
+  std::function<void()> taken = std::move(action->second);
+  actions.erase(action);
+  return taken;
+}
 
 const OnReset kReset([] { *Locked<Faults>() = {}; });
 
@@ -24,12 +36,18 @@ void ClearFaults() {
   Locked<Faults>()->planned.clear();
 }
 
+void BeforeCall(std::string_view name, std::function<void()> action) {
+  Locked<Faults>()->actions.emplace_back(name, std::move(action));
+}
+
 std::vector<std::string> TakeCalls() {
   const auto calls = std::exchange(Locked<Faults>()->calls, {});
   return {calls.begin(), calls.end()};
 }
 
 std::optional<int64_t> InjectedFault(std::string_view name, int64_t usual_failure) {
+  if (const std::function<void()> action = TakeAction(name)) action();
+
   const Locked<Faults> faults;
   faults->calls.push_back(name);
   for (auto& [wanted, fault] : faults->planned) {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,10 @@ inline constexpr std::string_view kAnyCall = "*";
 
 void FailCall(std::string_view name, Fault fault = {});
 void ClearFaults();
+
+// Runs an action once, just before the next call of that name goes on: what another process might do at that
+// moment. The action may call anything.
+void BeforeCall(std::string_view name, std::function<void()> action);
 
 // The names of the fallible calls since the last Reset() or TakeCalls(), in order.
 std::vector<std::string> TakeCalls();

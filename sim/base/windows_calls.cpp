@@ -50,6 +50,7 @@ constexpr int64_t kStatusUnsuccessful = static_cast<NTSTATUS>(0xC0000001);
 
 const Redirect kCalls[] = {
     FALLIBLE(CreateEventW, 0),
+    FALLIBLE(CreateFileW, reinterpret_cast<int64_t>(INVALID_HANDLE_VALUE)),
     FALLIBLE(CreateMutexW, 0),
     FALLIBLE(CreateThread, 0),
     FALLIBLE(ExpandEnvironmentStringsW, 0),

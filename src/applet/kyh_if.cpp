@@ -59,6 +59,12 @@ KyhResult LoadAndBind() {
   if (folder->empty()) return KYHIF_E_NOT_LOADED;
 
   const std::wstring path = *folder + L"\\KYH64.dll";
+  // Held open from the check to the load, and shared for reading only, so that no one can write, rename or
+  // delete the file in between: the code that runs is the code whose signature was checked.
+  const HANDLE opened = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return KYHIF_E_NOT_LOADED;
+  const UniqueHandle checked_file(opened);
   if (!IsSignedByMaker(path.c_str())) return KYHIF_E_NOT_LOADED;
 
   UniqueModule module(LoadLibraryW(path.c_str()));

@@ -87,6 +87,38 @@ TEST_F(Loader, RefusesAnUnsignedAnAlteredAndAStrangersLibraryBeforeTheyRun) {
   fs::remove_all(altered);
 }
 
+TEST_F(Loader, RunsTheVeryFileThatItChecked) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / "checked_host_library";
+  fs::remove_all(folder);
+  fs::copy(sim::HostLibraryFolder(), folder);
+  sim::InstallHostLibrary(RegistryPlace::Service, folder);
+  const std::wstring checked = folder / "KYH64.dll";
+  const std::wstring moved = folder / "KYH64.old";
+  const std::wstring unsigned_library = std::wstring(QIV_UNSIGNED_FOLDER) + L"\\KYH64.dll";
+
+  // Between the check and the load, someone tries to put an unsigned library in the checked one's place.
+  DWORD replacing = ERROR_SUCCESS;
+  DWORD moving = ERROR_SUCCESS;
+  sim::BeforeCall("LoadLibraryW", [&] {
+    if (!CopyFileW(unsigned_library.c_str(), checked.c_str(), FALSE)) replacing = GetLastError();
+    if (!MoveFileW(checked.c_str(), moved.c_str())) moving = GetLastError();
+  });
+  ASSERT_EQ(Load(), 0);
+  EXPECT_EQ(replacing, ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(moving, ERROR_SHARING_VIOLATION);
+  EXPECT_EQ(KyhIf::UnloadKyhLibrary(), 0);
+
+  // The file is let go again, also when the check fails.
+  const size_t loads = sim::HostLibraryLoads();
+  sim::FailCall("WinVerifyTrust", {.result = CERT_E_UNTRUSTEDROOT});
+  EXPECT_EQ(Load(), -1);
+  EXPECT_TRUE(CopyFileW(unsigned_library.c_str(), checked.c_str(), FALSE));
+  EXPECT_EQ(Load(), -1);
+  EXPECT_EQ(sim::HostLibraryLoads(), loads);
+  fs::remove_all(folder);
+}
+
 TEST_F(Loader, ForgivesAnExpiredCertificateButNoUnknownRoot) {
   sim::FailCall("WinVerifyTrust", {.result = CERT_E_UNTRUSTEDROOT});
   ExpectRefusedUnrun();
@@ -113,7 +145,8 @@ TEST_F(Loader, EveryFailureOnTheWayLoadsNothing) {
   const std::pair<const char*, size_t> calls[] = {
       {"RegOpenKeyExW", 0},    {"RegQueryInfoKeyW", 0},   {"RegEnumValueW", 0},      {"WinVerifyTrust", 0},
       {"CryptQueryObject", 0}, {"CryptMsgGetParam", 0},   {"CryptMsgGetParam", 1},   {"LocalAlloc", 0},
-      {"LocalAlloc", 1},       {"CertGetNameStringW", 0}, {"CertGetNameStringW", 1}, {"LoadLibraryW", 0}};
+      {"LocalAlloc", 1},       {"CertGetNameStringW", 0}, {"CertGetNameStringW", 1}, {"LoadLibraryW", 0},
+      {"CreateFileW", 0}};
   for (const auto& [name, skip] : calls) {
     SCOPED_TRACE(name);
     sim::FailCall(name, {.skip = skip});
