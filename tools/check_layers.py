@@ -1,4 +1,5 @@
-"""Fails when a source file includes a folder of src/ that it must not know."""
+"""Fails when a source file includes a folder that it must not know: a layer of src/ above its own, or one of the
+programs built around the library."""
 
 import pathlib
 import re
