@@ -195,14 +195,7 @@ TEST_F(GroupsigCurve, SetReplacesOnlyWhatIsGivenAndNothingForAnOverlongOrder) {
 
 // Eight points of X, Y and Z, one behind the other.
 TEST_F(GroupsigCurve, ItsPoolIsAStackOfEightPoints) {
-  Word* const first = ECPFieldPoolTake(7, *curve.Get());
-  EXPECT_EQ(ECPFieldPoolTake(1, *curve.Get()), first + 7 * 3);
-#ifndef NDEBUG
-  EXPECT_DEATH(ECPFieldPoolTake(1, *curve.Get()), "m_freeBuffers");
-#endif
-  ECPFieldPoolRelease(8, *curve.Get());
-  EXPECT_EQ(ECPFieldPoolTake(1, *curve.Get()), first);
-  ECPFieldPoolRelease(1, *curve.Get());
+  ExpectStackOfBuffers(8, 3, ECPFieldPoolTake, ECPFieldPoolRelease, *curve.Get());
 }
 
 using GroupsigTwist = SchemeTest;
@@ -233,11 +226,7 @@ TEST_F(GroupsigTwist, ObeysTheGroupLaw) {
     EXPECT_EQ(comparison, CompareResult::Equal);
   }
 
-  Word* const first = ECFFieldPoolTake(7, *curve);
-  EXPECT_EQ(ECFFieldPoolTake(1, *curve), first + 7 * 3 * kFq3Words);
-  ECFFieldPoolRelease(8, *curve);
-  EXPECT_EQ(ECFFieldPoolTake(1, *curve), first);
-  ECFFieldPoolRelease(1, *curve);
+  ExpectStackOfBuffers(8, 3 * kFq3Words, ECFFieldPoolTake, ECFFieldPoolRelease, *curve);
 
   EcResult result{};
   PFXECPointNeg(sum, sum, curve);

@@ -147,14 +147,7 @@ TEST_F(GroupsigExtension, DrawsCopiesComparesAndClearsElements) {
 }
 
 TEST_F(GroupsigExtension, ItsPoolIsAStackOfFourteenElements) {
-  Word* const first = PFXPoolTake(13, *cubic);
-  EXPECT_EQ(PFXPoolTake(1, *cubic), first + 13 * 3);
-#ifndef NDEBUG
-  EXPECT_DEATH(PFXPoolTake(1, *cubic), "m_freeBuffers");
-#endif
-  PFXPoolRelease(14, *cubic);
-  EXPECT_EQ(PFXPoolTake(1, *cubic), first);
-  PFXPoolRelease(1, *cubic);
+  ExpectStackOfBuffers(14, 3, PFXPoolTake, PFXPoolRelease, *cubic);
 }
 
 // The constants among them are a case of their own for Euclid's algorithm.

@@ -25,6 +25,21 @@ Words ValueOf(const Owned<FieldElement<Field>>& e, const Owned<Field>& field) {
   return {e->value, e->value + field->element_length};
 }
 
+// A scratch pool of `depth` buffers, each `stride` words behind the one before, which are taken and given
+// back like a stack. In a build with assertions, taking one more than it holds stops the program.
+template <typename Owner>
+void ExpectStackOfBuffers(int depth, int stride, Word* (*take)(int, const Owner&),
+                          void (*release)(int, const Owner&), const Owner& owner) {
+  Word* const first = take(depth - 1, owner);
+  EXPECT_EQ(take(1, owner), first + (depth - 1) * stride);
+#ifndef NDEBUG
+  EXPECT_DEATH(take(1, owner), "m_freeBuffers");
+#endif
+  release(depth, owner);
+  EXPECT_EQ(take(1, owner), first);
+  release(1, owner);
+}
+
 // Overwrites part of a blob.
 void Patch(Bytes& blob, size_t offset, ByteView bytes);
 

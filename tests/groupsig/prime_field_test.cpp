@@ -157,13 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Groupsig, PrimeFieldTest,
 TEST(GroupsigPrimeField, ItsPoolIsAStackOfTenBuffers) {
   const Word q = 7;
   const Owned<PrimeField> field = ZovaFqFieldCreate(&q, 3);
-  Word* const first = PFPoolTake(9, *field);
-  EXPECT_EQ(PFPoolTake(1, *field), first + 9 * 2);
-#ifndef NDEBUG
-  EXPECT_DEATH(PFPoolTake(1, *field), "m_freeBuffers");
-#endif
-  PFPoolRelease(10, *field);
-  EXPECT_EQ(PFPoolTake(1, *field), first);
+  ExpectStackOfBuffers(10, 2, PFPoolTake, PFPoolRelease, *field);
 }
 
 // A hashed point depends on which of the two roots is found, so signer and verifier must agree on it.
