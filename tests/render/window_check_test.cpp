@@ -132,6 +132,47 @@ TEST_P(WindowCheckTest, NotesTheMonitorThatHoldsTheWindow) {
   EXPECT_EQ(Establish(), QIV_S_SUCCESS);
 }
 
+// Of two adapters of the maker that both have a display, the first is taken. Direct3D 11 looks no further
+// even for a window on the second; Direct3D 9, with an ordinal for each output, goes on to the window's
+// monitor.
+TEST_P(WindowCheckTest, TakesTheFirstOfTwoMakersAdaptersWithADisplay) {
+  SetAdapters({{L"Arvex One", kMakerVendorId, {kRight}}, {L"Arvex Two", kMakerVendorId, {kLeft}}});
+  TakeDebugOutput();
+  ASSERT_EQ(renderer->Init(caps, 0, true), QIV_S_SUCCESS);
+  EXPECT_EQ(caps, QIV_CAPS_NUVG_ADAPTER | QIV_CAPS_NUVG_DISPLAY) << "the second's monitor is the primary";
+  const std::string walk = TakeDebugOutput();
+  EXPECT_THAT(walk, HasSubstr(Named("@::GetQivHardwareId:GFX adapter: arvex one\n")));
+  EXPECT_EQ(walk.find("arvex two"), std::string::npos) << "the second adapter was examined";
+
+  MoveWindowTo(kOnLeft);
+  if (IsD3D11()) {
+    EXPECT_EQ(Establish(), QIV_E_WINDOW_NOT_IN_NUVG_DISPLAY);
+    EXPECT_EQ(caps, QIV_CAPS_NUVG_ADAPTER | QIV_CAPS_NUVG_DISPLAY | QIV_CAPS_WINDOW_ON_DISPLAY |
+                        QIV_CAPS_WINDOW_FITS);
+    EXPECT_EQ(renderer->GetMonitor(), nullptr);
+    EXPECT_FALSE(sim::PresentingApi());
+  } else {
+    EXPECT_EQ(Establish(), QIV_S_SUCCESS);
+    EXPECT_EQ(caps, 0xEC7u);
+    EXPECT_EQ(renderer->GetMonitor(), sim::MonitorHandle(1, 0));
+    EXPECT_EQ(Close(), S_OK);
+  }
+}
+
+// A window off every monitor: Direct3D 11 asks for the nearest one and measures the window against it,
+// Direct3D 9 asks for none and stops at the maker's display.
+TEST_P(WindowCheckTest, OnlyDirect3D11FallsBackToTheNearestMonitor) {
+  SetAdapters({Makers({kLeft})});
+  MoveWindowTo(kOnRight);
+  TakeDebugOutput();
+  EXPECT_EQ(Establish(), QIV_E_WINDOW_NOT_IN_NUVG_DISPLAY);
+  const QivCaps display = QIV_CAPS_NUVG_ADAPTER | QIV_CAPS_NUVG_DISPLAY | QIV_CAPS_PRIMARY_DISPLAY;
+  EXPECT_EQ(caps, IsD3D11() ? display | QIV_CAPS_WINDOW_ON_DISPLAY | QIV_CAPS_WINDOW_FITS : display);
+  EXPECT_EQ(
+      TakeDebugOutput().find(Named("@::GetQivHardwareId: MonitorFromWindow failed")) == std::string::npos,
+      IsD3D11());
+}
+
 TEST_P(WindowCheckTest, TellsTheDebuggerWhatItFound) {
   SetAdapters({{L"Arvex One", kMakerVendorId, {kLeft}}});
   TakeDebugOutput();
