@@ -1,7 +1,10 @@
 // What the exported functions tell the debugger and ETW.
 
+#include <algorithm>
+#include <array>
 #include <regex>
 
+#include "sim/display/machine.h"
 #include "sim/driver/driver.h"
 #include "support/host_test.h"
 
@@ -16,15 +19,16 @@ using testing::Pair;
 
 class Diagnostics : public HostTest {
  protected:
-  // The lines of the API log, without their prefix.
-  static std::vector<std::string> TakeLog() {
+  // The lines of the API log among debug lines, without their prefix.
+  static std::vector<std::string> ApiLog(const std::vector<std::string>& lines) {
     const std::string prefix = "[" + std::to_string(GetCurrentThreadId()) + "] [QIV] ";
     std::vector<std::string> log;
-    for (const std::string& line : sim::TakeDebugLines()) {
+    for (const std::string& line : lines) {
       if (line.starts_with(prefix)) log.push_back(line.substr(prefix.size()));
     }
     return log;
   }
+  static std::vector<std::string> TakeLog() { return ApiLog(sim::TakeDebugLines()); }
 
   // The events of the exports and the session object.
   static std::vector<std::string> TakeUpperEvents() {
@@ -71,6 +75,9 @@ TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
   sim::MisbehaveOn(sim::DriverRequest::SetStreamKey, {.result = E_FAIL});
   Show(StandardImage(QIV_IMAGE_OK));
   EXPECT_THAT(TakeLog(), Contains("QIVCreateStdImage:0x0:0x0:0x80004005:0x7013:1\n"));
+  const std::array<uint8_t, 16> key{};
+  EXPECT_EQ(QIVSetStreamKey(m_session, key.size(), key.data()), QIV_E_FAILURE);
+  EXPECT_THAT(TakeLog(), ElementsAre("QIVSetStreamKey\n", "QIVSetStreamKey:0x0:0x0:0x0:0x7013:1\n"));
   sim::MisbehaveOn(sim::DriverRequest::SetStreamKey, {});
 
   ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK)), QIV_S_SUCCESS);
@@ -98,6 +105,40 @@ TEST_F(Diagnostics, ExitLinesCarryTheLastResultsOfTheLayersBelow) {
                              "QIVReleaseImage:0x0:0x400:0x0:0x0:24\n",
                              "QIVCloseSession:0x0:0xFFFFFFF4:0x0:0x0:0\n",
                          }));
+}
+
+// Without a renderer the call ends before an applet instance is opened: the log holds its entry and exit
+// only.
+TEST_F(Diagnostics, QIVInitWithoutARendererLogsOnlyItsEntryAndExit) {
+  SetRegistryValue(L"JexQivLogLevel", 1);
+  const struct {
+    const char* name;
+    void (*arrange)();
+    QivResultType status;
+  } cases[] = {
+      {"neither Direct3D 11 with protection nor Direct3D 9Ex",
+       [] {
+         sim::Machine machine = sim::CurrentMachine();
+         machine.d3d11_protection_caps = 0;
+         sim::SetMachine(machine);
+         sim::FailCall("Direct3DCreate9Ex");
+       },
+       QIV_E_WINAPI_FAILURE},
+      {"no renderer object", [] { sim::FailCall("CreateMutexW"); }, QIV_E_MEMORY},
+  };
+  const std::vector<std::string> no_object = {"JexQiv::Init:", "QivGLYM object is nullptr!\n"};
+  for (const auto& test : cases) {
+    test.arrange();
+    uint64_t id = 0;
+    EXPECT_EQ(QIVInit(0, kAppletId, &id), test.status) << test.name;
+    const std::vector<std::string> lines = sim::TakeDebugLines();
+    EXPECT_THAT(ApiLog(lines),
+                ElementsAre("QIVInit\n", "QIVInit:0x0:0x0:0x0:0x0:" + std::to_string(test.status) + "\n"))
+        << test.name;
+    EXPECT_EQ(!std::ranges::search(lines, no_object).empty(), test.status == QIV_E_MEMORY) << test.name;
+    EXPECT_EQ(id, 0u) << test.name;
+    EXPECT_EQ(sim::HostLibraryLoads(), 0u) << test.name;
+  }
 }
 
 TEST_F(Diagnostics, TheRoadOfOneEntryIsTraced) {
