@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "crypto/number.h"
+#include "crypto/prng.h"
+#include "prng_model_vectors.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -34,6 +36,39 @@ TEST(CryptoWrappers, AHolderKeepsItsOwnSignedCopy) {
   number.Assign(BigNumWrapper(words, 1, NumberSign::Positive));
   EXPECT_EQ(HexOf(holder.Get().Get()), "-100000002");
   EXPECT_EQ(HexOf(number.Get()), "2");
+}
+
+// The generator as the load-time object sets it up, with the given seed in place of the time. Without that
+// object, in the native build, it is started as the object starts it.
+ContextBuffer<PrngContext> LoadTimeGenerator(const Words& seed) {
+  ContextBuffer<PrngContext> prng(PrngContextSize);
+#ifdef _WIN32
+  *prng.Get() = *Context<const PrngContext>(g_CryptoLibState.prng.get());
+#else
+  PrngInit(256, prng);
+#endif
+  PrngSetSeed(BigNumWrapper(seed.data(), Length(seed), NumberSign::Positive).Get(), prng);
+  return prng;
+}
+
+TEST(CryptoLibState, ItsGeneratorGivesWhatAnIndependentModelGives) {
+  for (const PrngModelCase& model : kPrngModelCases) {
+    SCOPED_TRACE(model.name);
+    const ContextBuffer<PrngContext> prng = LoadTimeGenerator(model.seed);
+    if (!model.user_input.empty()) {
+      const BigNumWrapper user_input(model.user_input.data(), Length(model.user_input), NumberSign::Positive);
+      PrngSetUserInput(user_input.Get(), prng);
+    }
+    for (const PrngModelStep& step : model.steps) {
+      SCOPED_TRACE(testing::Message() << "a request of " << step.bits << " bits");
+      Words output(step.output.size());
+      ASSERT_EQ(PrngGenerateWords(output.data(), step.bits, prng), CRYPTO_OK);
+      ASSERT_EQ(output, step.output);
+      const Number seed(kPrngMaxSeedWords);
+      ASSERT_EQ(PrngGetSeed(prng, seed), CRYPTO_OK);
+      ASSERT_EQ(seed.Hex(), HexOf(step.seed));
+    }
+  }
 }
 
 #ifdef _WIN32
