@@ -101,6 +101,7 @@ struct AppletMisbehaviour {
   std::optional<uint32_t> image_size = std::nullopt;  // that a window reply announces and chunks deliver
   std::optional<std::vector<uint8_t>> reply = std::nullopt;  // in place of the whole reply, trailer and all
   std::optional<uint32_t> received_length = std::nullopt;    // that the host call reports, whatever it wrote
+  size_t unwritten_bytes = 0;  // at the end of the reply, left as they were but counted as received
 };
 
 // Replaces what was planned for that request; `{}` mends it.

@@ -150,7 +150,8 @@ host::Result Deliver(uint64_t session, uint32_t command_id, host::Transfer& tran
   if (!reply) return host::kAppletFailed;
   if (reply->size() > transfer.reply_size) return host::kBufferTooSmall;
 
-  std::ranges::copy(*reply, transfer.reply);
+  std::copy_n(reply->begin(), reply->size() - std::min(reply->size(), misbehaviour.unwritten_bytes),
+              transfer.reply);
   transfer.reply_size = misbehaviour.received_length.value_or(reply->size());
   return host::kSuccess;
 }

@@ -1,6 +1,8 @@
 // Images from the applet's drawing to their decryption, and input back to the applet's reading of it.
 
+#include <cstring>
 #include <set>
+#include <tuple>
 
 #include "crypto/aes_modes.h"
 #include "fixtures.h"
@@ -11,6 +13,7 @@
 namespace qiv::test {
 namespace {
 
+using sim::AppletRequest;
 using sim::PictureKind;
 
 std::vector<uint32_t> Decrypt(ByteView encrypted, ByteView key, ImageIv counter) {
@@ -29,20 +32,20 @@ uint32_t CentreOf(const ButtonRect& button) {
 
 class Images : public ChannelFixture {
  protected:
-  // Fetches the image of the last reply, which must be the applet's last picture.
-  sim::Picture FetchAndCompare() {
-    m_window = ParseWindowReply(m_reply);
-    Bytes encrypted(m_channel.ImageBufferSize(m_window.image_size));
-    EXPECT_EQ(m_channel.GetImageFromFw(m_window.handle, m_window.image_size, encrypted), QIV_S_SUCCESS);
-    encrypted.resize(m_window.image_size);
+  // Fetches the image of the last reply, which must be the applet's last picture, into a buffer that starts
+  // filled with `fill`. The buffer stays in m_image.
+  sim::Picture FetchAndCompare(uint8_t fill = 0) {
+    m_image.assign(m_channel.ImageBufferSize(m_window.image_size), fill);
+    EXPECT_EQ(m_channel.GetImageFromFw(m_window.handle, m_window.image_size, m_image), QIV_S_SUCCESS);
 
     sim::Picture picture = sim::LastPicture();
+    const ByteView encrypted = ByteView(m_image).first(m_window.image_size);
     EXPECT_TRUE(Decrypt(encrypted, m_window.key, m_window.iv) == picture.pixels);
     EXPECT_EQ(picture.image_id, 0x80000005);
     return picture;
   }
 
-  sim::Picture Show(uint8_t image_type) {
+  void RequestWindow(uint8_t image_type) {
     StandardImage image;
     image.params.QivImageType = image_type;
     const size_t room = image_type == QIV_IMAGE_PINPAD ? kPinpadReplySize : kPlainReplySize;
@@ -50,6 +53,11 @@ class Images : public ChannelFixture {
     EXPECT_EQ(m_channel.SendQivStdWindowRequest(&image.params, {m_reply.data(), room}, &length),
               QIV_S_SUCCESS);
     EXPECT_EQ(length, room);
+    m_window = ParseWindowReply(m_reply);
+  }
+
+  sim::Picture Show(uint8_t image_type) {
+    RequestWindow(image_type);
     return FetchAndCompare();
   }
 
@@ -57,6 +65,7 @@ class Images : public ChannelFixture {
                             uint32_t length, uint32_t element) {
     EXPECT_EQ(m_channel.SendQivStdWindowRequestEx(type, flags, &params, length, m_reply, 1, element),
               QIV_S_SUCCESS);
+    m_window = ParseWindowReply(m_reply);
     return FetchAndCompare();
   }
 
@@ -70,6 +79,7 @@ class Images : public ChannelFixture {
 
   SecretArray<kPinpadReplySize> m_reply;
   WindowReply m_window;
+  Bytes m_image;
 };
 
 std::string DigitsOf(const sim::Picture& picture) {
@@ -181,6 +191,49 @@ TEST_P(Images, IndependentButtonsShareAKeyAndAreSubmittedByTheirIds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, Images, kBothModes, ModeName);
+
+class FramedImages : public Images {};
+
+// An applet may write less of a chunk's reply than it reports. The library has written in advance all of the
+// trailer but the status, which it reads from wherever the applet left it.
+TEST_P(FramedImages, AChunkMayLeaveItsTrailerAsTheLibraryPresetIt) {
+  constexpr uint8_t kFill = 0xEE;
+  constexpr size_t kUncounted = 8;  // a message's length leaves out its version, its type and itself
+  const std::pair<size_t, uint8_t> served_by_preset[] = {{14, 0}, {6, 0}, {2, 0}, {2, kFill}};
+  for (const auto& [unwritten, fill] : served_by_preset) {
+    SCOPED_TRACE(testing::Message() << unwritten << " bytes unwritten over " << +fill);
+    RequestWindow(QIV_IMAGE_OK);
+    sim::MisbehaveOn(AppletRequest::Chunk, {.unwritten_bytes = unwritten});
+    FetchAndCompare(fill);
+    ASSERT_FALSE(HasFailure());
+
+    // The last chunk's trailer, turned to host order by the check.
+    const auto last_chunk = static_cast<uint16_t>(m_window.image_size % UFZ_IMAGE_CHUNK_SIZE);
+    ASSERT_NE(last_chunk, 0u);
+    UFZResponseTrailer trailer;
+    ASSERT_EQ(m_image.size(), m_window.image_size + sizeof trailer);
+    std::memcpy(&trailer, &m_image[m_window.image_size], sizeof trailer);
+    const auto message_length = static_cast<uint16_t>(last_chunk + sizeof trailer - kUncounted);
+    ASSERT_EQ(std::tuple(uint32_t{trailer.ui32Version}, uint16_t{trailer.ui16MsgType},
+                         uint16_t{trailer.ui16MsgLength}, uint32_t{trailer.ui32UfzStatus},
+                         uint16_t{trailer.ui16DataLength}),
+              std::tuple(UFZ_PROTO_VERSION, UFZ_MSG_RESPONSE, message_length, 0u, last_chunk));
+  }
+
+  // Where the applet wrote no status, the one that the fill makes refuses the chunk.
+  for (const size_t unwritten : {14, 6}) {
+    SCOPED_TRACE(testing::Message() << unwritten << " bytes unwritten");
+    RequestWindow(QIV_IMAGE_OK);
+    sim::MisbehaveOn(AppletRequest::Chunk, {.unwritten_bytes = unwritten});
+    sim::TakeAppletMessages();
+    Bytes image(m_channel.ImageBufferSize(m_window.image_size), kFill);
+    ASSERT_EQ(m_channel.GetImageFromFw(m_window.handle, m_window.image_size, image), QIV_E_FAILURE);
+    ASSERT_EQ(m_channel.UfzStatus(), static_cast<int32_t>(0xEEEEEEEE));
+    EXPECT_EQ(sim::TakeAppletMessages().size(), 1u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, FramedImages, testing::Values(0u), ModeName);
 
 }  // namespace
 }  // namespace qiv::test
