@@ -89,14 +89,18 @@ jstring Java_com_arvex_host_jex_qiv_jexQiv_QIVStatusToString(JNIEnv* env, jobjec
   });
 }
 
-// Opens a new instance and returns its id.
+// Opens a new instance and returns its id. A status that comes with an instance, as
+// QIV_E_CREATED_NON_SHARED_SESSION does, is raised too; since the exception cannot name the instance, it is
+// closed first, and what closing it answers does not replace the status.
 jlong Java_com_arvex_host_jex_qiv_jexQiv_QIVInit__ILjava_lang_String_2(JNIEnv* env, jobject,
                                                                        jint comms_config, jstring applet_id) {
   return RunNative(env, [&]() -> jlong {
     const auto keep_loaded = LoadJawt();
     const std::string name = ReadUtf8(env, applet_id, QIV_E_INVALID_APP_NAME);
     uint64_t id = 0;
-    Check(QIVInit(comms_config, name.c_str(), &id));
+    const QivResultType status = QIVInit(comms_config, name.c_str(), &id);
+    if (status != QIV_S_SUCCESS && id != 0) QIVDeInit(id);
+    Check(status);
     if (id == 0) throw Failure{QIV_E_INIT_FAILED};
     return id;
   });

@@ -28,6 +28,7 @@ public final class BindingTest {
   private static final int INIT_FAILED = 19;
   private static final int UNREGISTER_CALLBACK_FIRST = 21;
   private static final int APP_SESSION_ABORTED = 24;
+  private static final int CREATED_NON_SHARED_SESSION = 25;
   private static final int VALID_UNIQUE_MOUSE_INPUT = 31;
   private static final int INVALID_PARAMS = 33;
   private static final int IMAGE_SPANNING_DISPLAYS = 42;
@@ -159,6 +160,17 @@ public final class BindingTest {
 
     StandIn.setNewInstanceId(0);
     expectRaised(INIT_FAILED, () -> qiv.QIVInit(0, "pad"));
+  }
+
+  public void anInstanceThatComesWithAFailureIsClosedBeforeItIsRaised() throws Exception {
+    StandIn.answer(CREATED_NON_SHARED_SESSION);
+    expectRaised(CREATED_NON_SHARED_SESSION, () -> qiv.QIVInit(8, "pad"));
+    expect("Init 8 pad 0; DeInit 1122334455667788", StandIn.takeCalls());
+
+    // Closing instance 0 would close them all.
+    StandIn.answer(APP_SESSION_ABORTED);
+    expectRaised(APP_SESSION_ABORTED, () -> qiv.QIVInit(8, "pad"));
+    expect("Init 8 pad 0", StandIn.takeCalls());
   }
 
   public void whatCannotBeConvertedNeverReachesTheLibrary() throws Exception {

@@ -31,9 +31,10 @@ class JniExports : public HostTest {
   JniExports() { SetDllDirectoryA(QIV_JAWT_DIR); }
   ~JniExports() override { EXPECT_EQ(m_vm.TakeRaised(), std::nullopt); }
 
-  jlong NewInstance() {
+  jlong NewInstance(jint comms_config = 0) {
     JavaString applet_id{{}, kAppletId};
-    return Java_com_arvex_host_jex_qiv_jexQiv_QIVInit__ILjava_lang_String_2(&m_vm, nullptr, 0, &applet_id);
+    return Java_com_arvex_host_jex_qiv_jexQiv_QIVInit__ILjava_lang_String_2(&m_vm, nullptr, comms_config,
+                                                                            &applet_id);
   }
 
   jint ShowPad(jlong instance) {
@@ -90,6 +91,23 @@ TEST_F(JniExports, EnterAPin) {
   Java_com_arvex_host_jex_qiv_jexQiv_QIVCloseSession(&m_vm, nullptr, session);
   Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, instance);
   EXPECT_EQ(sim::OpenHostSessions(), 0u);
+}
+
+// Java sees the warning as an exception, which cannot carry the instance that came with it.
+TEST_F(JniExports, CloseTheInstanceThatComesWithAWarning) {
+  sim::ConfigureFirmware({.refuses_shared_sessions = true});
+  NewInstance(QIV_COMMSSESSION_SHARED_FAIL_FIX);
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_CREATED_NON_SHARED_SESSION);
+  EXPECT_EQ(sim::OpenHostSessions(), 0u);
+
+  const jlong kept = NewInstance(QIV_COMMSSESSION_NON_SHARED);
+  NewInstance(QIV_COMMSSESSION_SHARED_FAIL_FIX);
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_CREATED_NON_SHARED_SESSION);
+  EXPECT_EQ(sim::OpenHostSessions(), 1u);
+
+  ShowPad(kept);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt) << "the instance opened before stays open";
+  EXPECT_TRUE(Shows({{sim::LastPicture(), kCentred}}));
 }
 
 TEST_F(JniExports, TellAListenerThatTheSessionIsLost) {

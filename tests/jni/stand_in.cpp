@@ -150,7 +150,9 @@ uint32_t QIVStatusToString(wchar_t* buffer, uint32_t room, uint32_t status) {
 
 QivResultType QIVInit(uint32_t comms_config, const char* applet_id, uint64_t* id) {
   const QivResultType status = Answer("Init", comms_config, applet_id ? applet_id : "null", *id);
-  if (*id == 0) *id = g_newInstanceId;
+  // As in the library, a new instance comes only with success or with the warning.
+  const bool opened = status == QIV_S_SUCCESS || status == QIV_E_CREATED_NON_SHARED_SESSION;
+  if (*id == 0 && opened) *id = g_newInstanceId;
   return status;
 }
 
