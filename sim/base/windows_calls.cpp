@@ -86,7 +86,10 @@ const Redirect kCalls[] = {
     FALLIBLE(CryptEncrypt, FALSE),
     FALLIBLE(CryptExportKey, FALSE),
     FALLIBLE(CryptImportKey, FALSE),
+    FALLIBLE(CryptDestroyKey, FALSE),
     FALLIBLE(CryptReleaseContext, FALSE),
+    FALLIBLE(BCryptCloseAlgorithmProvider, kStatusUnsuccessful),
+    FALLIBLE(BCryptDestroyKey, kStatusUnsuccessful),
     FALLIBLE(BCryptImportKeyPair, kStatusUnsuccessful),
     FALLIBLE(BCryptOpenAlgorithmProvider, kStatusUnsuccessful),
 };

@@ -53,26 +53,49 @@ SecretArray<CryptoHelper::kBlockSize> Double(const SecretArray<CryptoHelper::kBl
   return doubled;
 }
 
-void DestroyKey(HCRYPTKEY& key) {
-  if (key && !CryptDestroyKey(std::exchange(key, 0))) CryptoHelper::LogError("CryptDestroyKey");
+HRESULT ReleaseProviderContext(HCRYPTPROV provider) {
+  return CryptReleaseContext(provider, 0) ? S_OK : CryptoApiFailure("CrytpReleaseContext");
 }
 
 }  // namespace
+
+void CryptoHelper::CloseCngAlgorithm(BCRYPT_ALG_HANDLE algorithm) {
+  BCryptCloseAlgorithmProvider(algorithm, 0);
+}
+
+void CryptoHelper::DestroyCngKey(BCRYPT_KEY_HANDLE key) {
+  if (!BCRYPT_SUCCESS(BCryptDestroyKey(key))) LogError("BCryptDestroyKey");
+}
+
+void CryptoHelper::ReleaseContext(HCRYPTPROV provider) {
+  ReleaseProviderContext(provider);
+}
+
+void CryptoHelper::DestroyKey(HCRYPTKEY key) {
+  if (!CryptDestroyKey(key)) LogError("CryptDestroyKey");
+}
+
+// The owners release the rest, as Cleanup does. A provider that has refused to be released stays acquired:
+// its failure has been reported, and asking again would report it twice.
+CryptoHelper::~CryptoHelper() {
+  if (m_providerRefused) m_provider.release();
+}
 
 HRESULT CryptoHelper::Initialize(const uint8_t* modulus, uint32_t modulus_length, const uint8_t* exponent,
                                  uint32_t exponent_length) {
   if (!modulus || modulus_length == 0 || exponent_length == 0) return E_INVALIDARG;
   if (m_mode == CryptoMode::Cng && !exponent) return E_INVALIDARG;
 
-  if (!CryptAcquireContextA(&m_provider, nullptr, nullptr, PROV_RSA_AES,
+  m_providerRefused = false;  // a provider kept from before is asked again as the new one takes its place
+  if (!CryptAcquireContextA(Out(m_provider), nullptr, nullptr, PROV_RSA_AES,
                             CRYPT_VERIFYCONTEXT | CRYPT_SILENT | CRYPT_NEWKEYSET)) {
     return CryptoApiFailure("CryptAcquireContext");
   }
   const HRESULT hr = ImportPublicKey({modulus, modulus_length}, exponent, exponent_length);
   if (FAILED(hr)) return hr;
 
-  if (!CryptGenKey(m_provider, CALG_AES_128, kSessionKeyBits << kKeyBitsShift | CRYPT_EXPORTABLE,
-                   &m_sessionKey)) {
+  if (!CryptGenKey(m_provider.get(), CALG_AES_128, kSessionKeyBits << kKeyBitsShift | CRYPT_EXPORTABLE,
+                   Out(m_sessionKey))) {
     return CryptoApiFailure("CryptGenKey");
   }
   return S_OK;
@@ -92,11 +115,11 @@ HRESULT CryptoHelper::ImportCngKey(ByteView modulus, ByteView exponent) {
                                      .cbPrime2 = 0};
   std::vector<uint8_t> blob = Concatenate({BytesOf(header), exponent, modulus});
 
-  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(&m_cngAlgorithm, BCRYPT_RSA_ALGORITHM, nullptr, 0))) {
+  if (!BCRYPT_SUCCESS(BCryptOpenAlgorithmProvider(Out(m_cngAlgorithm), BCRYPT_RSA_ALGORITHM, nullptr, 0))) {
     return CngFailure("BCryptOpenAlgorithmProvider");
   }
-  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(m_cngAlgorithm, nullptr, BCRYPT_RSAPUBLIC_BLOB, &m_cngPublicKey,
-                                          blob.data(), SizeOf(blob), 0))) {
+  if (!BCRYPT_SUCCESS(BCryptImportKeyPair(m_cngAlgorithm.get(), nullptr, BCRYPT_RSAPUBLIC_BLOB,
+                                          Out(m_cngPublicKey), blob.data(), SizeOf(blob), 0))) {
     return CngFailure("BCryptImportKeyPair");
   }
   return S_OK;
@@ -108,26 +131,27 @@ HRESULT CryptoHelper::ImportCryptoApiKey(ByteView modulus, uint32_t exponent) {
   const RSAPUBKEY key = {.magic = BCRYPT_RSAPUBLIC_MAGIC, .bitlen = 8 * SizeOf(modulus), .pubexp = exponent};
   const std::vector<uint8_t> blob = Concatenate({BytesOf(header), BytesOf(key), modulus});
 
-  if (!CryptImportKey(m_provider, blob.data(), SizeOf(blob), 0, 0, &m_publicKey)) {
+  if (!CryptImportKey(m_provider.get(), blob.data(), SizeOf(blob), 0, 0, Out(m_publicKey))) {
     return CryptoApiFailure("CryptImportKey");
   }
   return S_OK;
 }
 
 HRESULT CryptoHelper::Cleanup() {
-  DestroyKey(m_sessionKey);
-  DestroyKey(m_publicKey);
-  if (m_cngPublicKey && !BCRYPT_SUCCESS(BCryptDestroyKey(std::exchange(m_cngPublicKey, nullptr)))) {
-    LogError("BCryptDestroyKey");
-  }
+  m_sessionKey.reset();
+  m_publicKey.reset();
+  m_cngPublicKey.reset();
+  const HRESULT hr = ReleaseProvider();
+  m_cngAlgorithm.reset();
+  return hr;
+}
 
-  HRESULT hr = S_OK;
-  if (m_provider && !CryptReleaseContext(m_provider, 0)) {
-    hr = CryptoApiFailure("CrytpReleaseContext");
-  } else {
-    m_provider = 0;
-  }
-  if (m_cngAlgorithm) BCryptCloseAlgorithmProvider(std::exchange(m_cngAlgorithm, nullptr), 0);
+// Only a release that succeeds lets go of the provider.
+HRESULT CryptoHelper::ReleaseProvider() {
+  if (!m_provider) return S_OK;
+  const HRESULT hr = ReleaseProviderContext(m_provider.get());
+  m_providerRefused = FAILED(hr);
+  if (SUCCEEDED(hr)) m_provider.release();  // released just now
   return hr;
 }
 
@@ -136,11 +160,11 @@ HRESULT CryptoHelper::ExportSessionKey(SecretBytes* key) {
   if (!m_provider || !m_sessionKey) return E_FAIL;
 
   DWORD size = 0;
-  if (!CryptExportKey(m_sessionKey, 0, PLAINTEXTKEYBLOB, 0, nullptr, &size)) {
+  if (!CryptExportKey(m_sessionKey.get(), 0, PLAINTEXTKEYBLOB, 0, nullptr, &size)) {
     return CryptoApiFailure("CryptExportKey");
   }
   SecretBytes blob(size);
-  if (!CryptExportKey(m_sessionKey, 0, PLAINTEXTKEYBLOB, 0, blob.data(), &size)) {
+  if (!CryptExportKey(m_sessionKey.get(), 0, PLAINTEXTKEYBLOB, 0, blob.data(), &size)) {
     return CryptoApiFailure("CryptExportKey");
   }
 
@@ -159,7 +183,7 @@ HRESULT CryptoHelper::RsaOaepEncrypt(ByteView data, std::vector<uint8_t>* cipher
   BCRYPT_OAEP_PADDING_INFO padding = {.pszAlgId = BCRYPT_SHA512_ALGORITHM, .pbLabel = nullptr, .cbLabel = 0};
   ULONG size = 0;
   const auto encrypt_into = [&](MutableBytes output) {
-    return BCRYPT_SUCCESS(BCryptEncrypt(m_cngPublicKey, const_cast<PUCHAR>(data.data()), SizeOf(data),
+    return BCRYPT_SUCCESS(BCryptEncrypt(m_cngPublicKey.get(), const_cast<PUCHAR>(data.data()), SizeOf(data),
                                         &padding, nullptr, 0, output.data(), SizeOf(output), &size,
                                         BCRYPT_PAD_OAEP));
   };
@@ -196,7 +220,7 @@ HRESULT CryptoHelper::CBCProcessData(uint8_t block[kBlockSize]) {
   }
 
   DWORD buffer_size = kBlockSize;
-  if (!CryptEncrypt(m_sessionKey, 0, TRUE, 0, nullptr, &buffer_size, 0)) {
+  if (!CryptEncrypt(m_sessionKey.get(), 0, TRUE, 0, nullptr, &buffer_size, 0)) {
     return CryptoApiFailure("CryptEncrypt");
   }
   return EndChain(block, std::max<DWORD>(buffer_size, kBlockSize));
@@ -226,7 +250,7 @@ HRESULT CryptoHelper::ContinueChain(ByteView block) {
   std::ranges::copy(block, buffer.begin());
   DWORD size = kBlockSize;
   m_chainOpen = true;
-  if (!CryptEncrypt(m_sessionKey, 0, FALSE, 0, buffer.data(), &size, kBlockSize)) {
+  if (!CryptEncrypt(m_sessionKey.get(), 0, FALSE, 0, buffer.data(), &size, kBlockSize)) {
     return CryptoApiFailure("CryptEncrypt");
   }
   return S_OK;
@@ -237,7 +261,7 @@ HRESULT CryptoHelper::EndChain(uint8_t block[kBlockSize], DWORD buffer_size) {
   SecretBytes buffer(buffer_size);
   std::copy_n(block, kBlockSize, buffer.begin());
   DWORD size = kBlockSize;
-  if (!CryptEncrypt(m_sessionKey, 0, TRUE, 0, buffer.data(), &size, buffer_size)) {
+  if (!CryptEncrypt(m_sessionKey.get(), 0, TRUE, 0, buffer.data(), &size, buffer_size)) {
     return CryptoApiFailure("CryptEncrypt");
   }
   m_chainOpen = false;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/handles.h"
 #include "util/bytes.h"
 #include "util/wipe.h"
 
@@ -29,13 +30,17 @@ class CryptoHelper {
   explicit CryptoHelper(CryptoMode mode) : m_mode(mode) {}
   CryptoHelper(const CryptoHelper&) = delete;
   CryptoHelper& operator=(const CryptoHelper&) = delete;
-  ~CryptoHelper() { Cleanup(); }
+  ~CryptoHelper();
 
   // Imports the driver's key and generates the session key; once for each helper. For CNG both numbers are
   // big-endian. For CryptoAPI the modulus is passed on as it is, and `exponent_length` is the exponent
   // itself.
   HRESULT Initialize(const uint8_t* modulus, uint32_t modulus_length, const uint8_t* exponent,
                      uint32_t exponent_length);
+
+  // Destroys the keys and releases the providers; destroying the helper does the same. A provider that
+  // refuses to be released gives the result, and stays with the helper until it is released or the helper
+  // ends; the end does not ask it again.
   HRESULT Cleanup();
 
   HRESULT ExportSessionKey(SecretBytes* key);
@@ -57,6 +62,14 @@ class CryptoHelper {
  private:
   using Block = SecretArray<kBlockSize>;
 
+  // How the owners below end their handles. All but the first write the line of a failure.
+  static void CloseCngAlgorithm(BCRYPT_ALG_HANDLE algorithm);
+  static void DestroyCngKey(BCRYPT_KEY_HANDLE key);
+  static void ReleaseContext(HCRYPTPROV provider);
+  static void DestroyKey(HCRYPTKEY key);
+
+  HRESULT ReleaseProvider();
+
   HRESULT ImportPublicKey(ByteView modulus, const uint8_t* exponent, uint32_t exponent_length);
   HRESULT ImportCngKey(ByteView modulus, ByteView exponent);
   HRESULT ImportCryptoApiKey(ByteView modulus, uint32_t exponent);
@@ -65,13 +78,16 @@ class CryptoHelper {
   HRESULT ContinueChain(ByteView block);
   HRESULT EndChain(uint8_t block[kBlockSize], DWORD buffer_size);
 
+  // In the reverse of the order of Cleanup, in which they go at the end: each key before its provider.
   CryptoMode m_mode;
-  BCRYPT_ALG_HANDLE m_cngAlgorithm = nullptr;
-  BCRYPT_KEY_HANDLE m_cngPublicKey = nullptr;
-  HCRYPTPROV m_provider = 0;
-  HCRYPTKEY m_publicKey = 0;
+  Unique<BCRYPT_ALG_HANDLE, CloseCngAlgorithm> m_cngAlgorithm;
+  UniqueValue<HCRYPTPROV, ReleaseContext> m_provider;
+  // Its release has failed; the end does not ask it again.
+  bool m_providerRefused = false;
+  Unique<BCRYPT_KEY_HANDLE, DestroyCngKey> m_cngPublicKey;
+  UniqueValue<HCRYPTKEY, DestroyKey> m_publicKey;
   // Keeps the provider's defaults, CBC with a zero IV, on which the tags rely.
-  HCRYPTKEY m_sessionKey = 0;
+  UniqueValue<HCRYPTKEY, DestroyKey> m_sessionKey;
   // The session key holds the chaining value of a message that has not been ended.
   bool m_chainOpen = false;
 };

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace qiv {
 
@@ -32,6 +33,31 @@ using UniqueCoTask = Unique<T*, CoTaskMemFree>;
 
 template <typename GdiHandle>
 using UniqueGdi = Unique<GdiHandle, DeleteObject>;
+
+// Owns a handle of integer type, of which 0 is none, and passes it to `Close` at the end.
+template <typename Handle, auto Close>
+class UniqueValue {
+ public:
+  using pointer = Handle;
+
+  UniqueValue() = default;
+  UniqueValue(const UniqueValue&) = delete;
+  UniqueValue& operator=(const UniqueValue&) = delete;
+  ~UniqueValue() { reset(); }
+
+  Handle get() const { return m_handle; }
+  explicit operator bool() const { return m_handle != 0; }
+
+  // Gives the handle up without closing it.
+  Handle release() { return std::exchange(m_handle, 0); }
+
+  void reset(Handle handle = 0) {
+    if (const Handle old = std::exchange(m_handle, handle)) Close(old);
+  }
+
+ private:
+  Handle m_handle = 0;
+};
 
 // Lets a function with an out parameter fill an owner: `RegOpenKeyExW(..., Out(key))`. The owner takes the
 // handle at the end of the full expression, so it must not be used within that expression.

@@ -9,6 +9,7 @@
 namespace qiv::test {
 namespace {
 
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -122,6 +123,59 @@ TEST_F(CryptoHelperTest, ReportsEachFailingCall) {
   }
 }
 
+// Whether Cleanup or the end of the helper releases them, each key goes before its provider, and a release
+// that fails, however often it would, is reported once.
+TEST_F(CryptoHelperTest, ReportsEachFailedReleaseOnce) {
+  const struct {
+    const char* call;
+    const char* logged_as;
+    HRESULT cleanup_result;
+  } cases[] = {
+      {"CryptDestroyKey", "CryptDestroyKey", S_OK},
+      {"BCryptDestroyKey", "BCryptDestroyKey", S_OK},
+      {"CryptReleaseContext", "CrytpReleaseContext", kInjectedError},
+      {"BCryptCloseAlgorithmProvider", nullptr, S_OK},
+  };
+  for (const auto& test : cases) {
+    for (const bool cleaned_up : {true, false}) {
+      SCOPED_TRACE(std::string(test.call) + (cleaned_up ? " in Cleanup" : " at the end"));
+      HRESULT result = S_OK;
+      {
+        CryptoHelper releasing(CryptoMode::Cng);
+        ASSERT_EQ(InitializeForDriver(releasing), S_OK);
+        sim::TakeCalls();
+        sim::FailCall(test.call, {.times = sim::kAlways});
+        if (cleaned_up) result = releasing.Cleanup();
+      }
+      sim::ClearFaults();
+      const std::string lines = TakeDebugOutput();
+      ASSERT_THAT(sim::TakeCalls(), ElementsAre("CryptDestroyKey", "BCryptDestroyKey", "CryptReleaseContext",
+                                                "BCryptCloseAlgorithmProvider"));
+      ASSERT_EQ(lines, test.logged_as ? std::string("** CryptoHelper: ") + test.logged_as +
+                                            " returned unrecognized (0x1f)\n"
+                                      : "");
+      ASSERT_EQ(result, cleaned_up ? test.cleanup_result : S_OK);
+    }
+  }
+}
+
+// It stays with the helper for a later Cleanup, and the end finds nothing left to do.
+TEST_F(CryptoHelperTest, KeepsAProviderThatRefusesToBeReleased) {
+  {
+    CryptoHelper refused(CryptoMode::Cng);
+    ASSERT_EQ(InitializeForDriver(refused), S_OK);
+    sim::FailCall("CryptReleaseContext");
+    ASSERT_EQ(refused.Cleanup(), kInjectedError);
+    ASSERT_EQ(TakeDebugOutput(), "** CryptoHelper: CrytpReleaseContext returned unrecognized (0x1f)\n");
+
+    sim::TakeCalls();
+    ASSERT_EQ(refused.Cleanup(), S_OK);
+    ASSERT_THAT(sim::TakeCalls(), ElementsAre("CryptReleaseContext"));
+  }
+  EXPECT_THAT(sim::TakeCalls(), IsEmpty());
+  EXPECT_THAT(TakeDebugOutput(), IsEmpty());
+}
+
 TEST_F(CryptoHelperTest, RefusesBadArgumentsAndUseWithoutKeys) {
   const uint8_t byte = 3;
   EXPECT_EQ(helper.Initialize(nullptr, 1, &byte, 1), E_INVALIDARG);
@@ -152,8 +206,7 @@ TEST_F(CryptoHelperTest, ImportsThroughCryptoApiInTheOtherMode) {
 
   sim::TakeCalls();
   EXPECT_EQ(other.Initialize(modulus.data(), 256, nullptr, 65537), S_OK);
-  EXPECT_THAT(sim::TakeCalls(),
-              ::testing::ElementsAre("CryptAcquireContextA", "CryptImportKey", "CryptGenKey"));
+  EXPECT_THAT(sim::TakeCalls(), ElementsAre("CryptAcquireContextA", "CryptImportKey", "CryptGenKey"));
 }
 
 TEST_F(CryptoHelperTest, NamesTheLastError) {
