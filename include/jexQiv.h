@@ -449,9 +449,10 @@ QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const 
 QivResultType QIVRepaintImage(uint32_t SessionHandle, uint32_t QivImageId);
 
 /*
- * Ends an image, or QIV_ALL_IMAGES, and fills the client area with the background colour. The applet is told
- * to cancel, unless the latest image was a frame. The image is gone even when the applet's answer is a
- * failure, and with QIV_ALL_IMAGES that answer is not passed on.
+ * Ends an image, or QIV_ALL_IMAGES, and fills its place with the background colour: a button of a pad leaves
+ * the others on screen, and the strip goes with the last. The applet is told to cancel, unless the latest
+ * image was a frame. The image is gone even when the applet's answer is a failure, and with QIV_ALL_IMAGES
+ * that answer is not passed on.
  */
 QivResultType QIVReleaseImage(uint32_t SessionHandle, uint32_t QivImageId);
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -70,6 +71,8 @@ struct QivImageObject : RenderedImage {
   void FreeBuffers();
 
   ImageTraits m_traits;
+  // Where the pad shows it, if it is a button of an independent-button pad.
+  std::optional<RECT> m_rcPadButton;
   float m_fScaleX = 1;
   float m_fScaleY = 1;
   std::vector<QivImageElement> m_pElements;      // scaled to the window

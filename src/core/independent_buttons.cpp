@@ -49,9 +49,10 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
 
     if (const auto status = FetchIndependentPinpadButtonImageFromFw(pad, i)) return status;
     const QivPoint origin = pad.params.ButtonPositions[i];
-    const Placement placement{pad.ButtonRectAt(origin.x, origin.y), pad.placement.client,
-                              pad.placement.scaled};
-    AddImage(TraitsOf(pad.request, id), placement, nullptr, std::span(pad.reply.buttons).first(1));
+    const RECT button = pad.ButtonRectAt(origin.x, origin.y);
+    const Placement placement{button, pad.placement.client, pad.placement.scaled};
+    AddImage(TraitsOf(pad.request, id), placement, nullptr, std::span(pad.reply.buttons).first(1))
+        .m_rcPadButton = button;
   }
   return QIV_S_SUCCESS;
 }

@@ -121,6 +121,7 @@ class JexQiv {
   QivResultType Place(const char* caller, const RECT& image, bool scaled, Placement& placement) const;
   QivResultType Place(const ExtendedRequest& request, Placement& placement) const;
   std::optional<RECT> PlaceOf(const char* caller, const QivImageObject& image) const;
+  std::optional<RECT> DrawnPlaceOf(const char* caller, const QivImageObject& image) const;
 
   void SetIndependentBtns(bool on);
   QivResultType RequestExtended(const ExtendedRequest& request, uint32_t element, MutableBytes reply);
@@ -131,12 +132,12 @@ class JexQiv {
                                                  const QivImgButton& button, ComPtr<IUnknown>& surface);
   QivResultType DisplayWholeImage(const ExtendedRequest& request);
   ImageTraits TraitsOf(const ExtendedRequest& request, uint32_t id) const;
-  void AddImage(const ImageTraits& traits, const Placement& placement, ComPtr<IUnknown> surface,
-                const auto& elements) {
+  QivImageObject& AddImage(const ImageTraits& traits, const Placement& placement, ComPtr<IUnknown> surface,
+                           const auto& elements) {
     QivImageObject image;
     image.Init(traits, placement, std::move(surface));
     image.SetElements(elements);
-    m_ImageMap.emplace(traits.id, std::move(image));
+    return m_ImageMap.emplace(traits.id, std::move(image)).first->second;
   }
 
   QivResultType DisplayIndependentButtons(const ExtendedRequest& request);

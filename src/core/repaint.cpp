@@ -94,12 +94,11 @@ void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) 
   if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
   if (m_bIndependentBtns) Discard(m_PressedButtons);
 
+  // Only there: whatever else is on screen stays, the other buttons of a pad above all.
+  const std::optional<RECT> place = DrawnPlaceOf("JexQiv::DeleteQivImageObject", image);
   image.FreeBuffers();
   m_ImageMap.erase(uint32_t{image.m_traits.id});
-
-  // All of the window: the image was drawn centred or stretched, not at its own rectangle.
-  const std::optional<RECT> client = ClientRect("JexQiv::DeleteQivImageObject");
-  m_spGlym->RefreshBackground(client ? &*client : nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false,
+  m_spGlym->RefreshBackground(place ? &*place : nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false,
                               refresh_type);
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "render/geometry.h"
 #include "render/qiv_glym.h"
@@ -16,9 +17,12 @@ class PadParts {
   // `part` is a button's number or kPadStrip.
   ComPtr<Surface>& operator[](int part) { return m_parts[part - kPadStrip]; }
 
-  bool HasAllButtons() const {
-    return std::all_of(m_parts.begin() + 1, m_parts.end(),
-                       [](const ComPtr<Surface>& part) { return part.Get(); });
+  bool HasAllButtons() const { return std::all_of(m_parts.begin() + 1, m_parts.end(), IsThere); }
+
+  // A pad without buttons keeps no strip either.
+  void LetGoOfButton(int button) {
+    (*this)[button].Reset();
+    if (std::none_of(m_parts.begin() + 1, m_parts.end(), IsThere)) (*this)[kPadStrip].Reset();
   }
 
   void Reset() {
@@ -26,6 +30,8 @@ class PadParts {
   }
 
  private:
+  static bool IsThere(const ComPtr<Surface>& part) { return part.Get() != nullptr; }
+
   std::array<ComPtr<Surface>, kPadButtonCount + 1> m_parts;  // the strip first
 };
 
@@ -37,6 +43,15 @@ inline RECT ButtonPlace(int index, const QivImgButton& size) {
 // A part at the origin: the whole of its own surface, and the strip's place in the pad.
 inline RECT Bounds(const QivImgButton& size) {
   return RectAt(0, 0, size.width, size.height);
+}
+
+// The first button whose place is exactly `place`.
+inline std::optional<int> PadButtonAt(const RECT& place, const QivImgButton& size) {
+  for (int index = 0; index < kPadButtonCount; ++index) {
+    const RECT button = ButtonPlace(index, size);
+    if (EqualRect(&button, &place)) return index;
+  }
+  return std::nullopt;
 }
 
 }  // namespace qiv

@@ -112,6 +112,9 @@ class Renderer : public QivGLYM {
   virtual HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) = 0;
   virtual HRESULT Present(const Picture& picture) = 0;
   virtual HRESULT FillBackground(const RECT* rect, COLORREF color) = 0;
+  virtual bool ShowsPad() const = 0;
+  // Draws the pad again, without the button at `place` if there is one there.
+  virtual HRESULT ErasePadButton(const RECT& place) = 0;
   virtual void ReportFailedRefresh(HRESULT) const {}
   virtual HRESULT DrawMark(HWND window, const ClickMark& mark) = 0;
   virtual HRESULT EraseMark(const RenderedImage& image) = 0;

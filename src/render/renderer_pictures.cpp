@@ -74,7 +74,7 @@ HRESULT Renderer::Refresh(const RECT* rect, COLORREF color, bool gdi, uint32_t t
                                 : m_dialect.null_pointer_event());
   HRESULT hr = S_OK;
   if (type == REFRESH_BK_D3D_FILL && !gdi) {
-    hr = FillBackground(rect, color);
+    hr = rect && ShowsPad() ? ErasePadButton(*rect) : FillBackground(rect, color);
   } else if (type == REFRESH_BK_GDI_FILL && !ColorBackgroundGDI(Window(), m_rcClient, color)) {
     hr = E_FAIL;
   }

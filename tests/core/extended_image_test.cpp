@@ -1,6 +1,7 @@
 // Extended images through the built DLL: in one piece, and as independent buttons.
 
 #include <span>
+#include <string>
 
 #include "support/host_test.h"
 
@@ -104,6 +105,37 @@ TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
     EXPECT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
     EXPECT_EQ(TakeCancelCount(), 10u);
     EXPECT_TRUE(Shows({}));
+    QIVDeInit(0);
+  }
+}
+
+TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
+  m_image.MakeButtonsIndependent();
+  const struct { bool strip, scaled; } cases[] = {{true, false}, {false, true}};
+
+  for (const auto& [strip, scaled] : cases) {
+    Open();
+    m_image.params.ExtraBlock1 = strip ? &m_image.title : nullptr;
+    m_image.params.ScaleToWindow = scaled;
+    ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+
+    constexpr int kReleased = 4;
+    std::vector<Placed> others = Parts();
+    const char released_digit = others[kReleased].picture.buttons.at(0).digit;
+    others.erase(others.begin() + kReleased);
+    ASSERT_EQ(QIVReleaseImage(m_session, kImageId + kReleased), QIV_S_SUCCESS);
+    EXPECT_TRUE(Shows(others));
+    for (const uint32_t id : {kImageId, QIV_ALL_IMAGES}) {
+      EXPECT_EQ(QIVRepaintImage(m_session, id), QIV_S_SUCCESS);
+      EXPECT_TRUE(Shows(others)) << "after a repaint of " << std::hex << id;
+    }
+
+    std::string digits = "7294051863";
+    std::erase(digits, released_digit);
+    ClickDigits(digits, kOrigin);
+    EXPECT_TRUE(Shows(others)) << "after the clicks";
+    EXPECT_EQ(Submit(), digits);
+    EXPECT_EQ(Press(PlaceOfDigit(released_digit, kOrigin), kImageId + kReleased), QIV_E_INVALID_IMAGE_ID);
     QIVDeInit(0);
   }
 }

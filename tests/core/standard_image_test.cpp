@@ -154,12 +154,22 @@ TEST_P(StandardImages, ARepaintRestoresACoveredWindow) {
 }
 
 TEST_P(StandardImages, AReleaseCancelsTheImageAndRepaintsAsAsked) {
+  m_window.Place(100, 100, 600, 800);
   Open();
-  for (const uint32_t refresh : {REFRESH_BK_D3D_FILL, REFRESH_BK_GDI_FILL, 0u}) {
-    ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD)), QIV_S_SUCCESS);
-    EXPECT_EQ(QIVReleaseImageEx(m_session, kImageId, refresh), QIV_S_SUCCESS);
-    EXPECT_EQ(TakeCancelCount(), 1u);
-    EXPECT_TRUE(refresh != 0 ? Shows({}) : Shows({{sim::LastPicture(), kCentred}})) << refresh;
+  const struct {
+    const QivImagePosition* position;
+    POINT origin;
+    int scale;
+  } places[] = {{&kOwnSize, {150, 200}, 1}, {nullptr, {0, 0}, 2}};
+
+  for (const auto& [position, origin, scale] : places) {
+    for (const uint32_t refresh : {REFRESH_BK_D3D_FILL, REFRESH_BK_GDI_FILL, 0u}) {
+      ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD), position), QIV_S_SUCCESS);
+      EXPECT_EQ(QIVReleaseImageEx(m_session, kImageId, refresh), QIV_S_SUCCESS);
+      EXPECT_EQ(TakeCancelCount(), 1u);
+      EXPECT_TRUE(refresh != 0 ? Shows({}) : Shows({{sim::LastPicture(), origin, scale}}))
+          << "refresh " << refresh << ", scale " << scale;
+    }
   }
 
   ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD)), QIV_S_SUCCESS);

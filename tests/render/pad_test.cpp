@@ -1,5 +1,7 @@
 // The independent-button pad. The driver reports any decrypted pixel that reaches unprotected memory.
 
+#include <array>
+
 #include "render/geometry.h"
 #include "render/renderer_fixture.h"
 #include "sim/base/simulator.h"
@@ -71,13 +73,22 @@ TEST_P(PadTest, APartWithoutARectangleIsNotDecrypted) {
   EXPECT_EQ(renderer->DoDecryptionBltEx(pad.buttons[0].Image(), {}, 0), IsD3D11() ? S_OK : E_FAIL);
 }
 
-TEST_P(PadTest, IsGoneWhenEachButtonHasBeenFilled) {
-  Show(pad, false);
-  for (int i = 0; i < kPadButtonCount; ++i) {
+TEST_P(PadTest, LosesForGoodEachButtonWhosePlaceIsFilledAndItsStripWithTheLast) {
+  Show(pad, true);
+  Picture left = pad.Expected(true);
+  const Picture gap({Pad::kButton.width, Pad::kButton.height}, kBackground);
+  constexpr std::array kOrder = {3, 0, 9, 1, 2, 4, 5, 6, 7, 8};
+  for (const int i : kOrder) {
     const RECT place = Pad::Place(i);
-    EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+    ASSERT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+    left.Draw(gap, {place.left, place.top});
+    const Picture& now = i == kOrder.back() ? Background() : left;
+    ASSERT_TRUE(Shows(now)) << "button " << i;
+    EXPECT_TRUE(EraseMark());
+    ASSERT_TRUE(Shows(now)) << "button " << i << ", after a mark was taken away";
+    EXPECT_EQ(Repaint(), S_OK);
+    ASSERT_TRUE(Shows(now)) << "button " << i << ", after a repaint";
   }
-  EXPECT_TRUE(Shows(Background()));
 }
 
 TEST_P(PadTest, StaysOnScreenWithTheLayoutOff) {

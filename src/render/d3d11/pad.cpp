@@ -76,6 +76,17 @@ HRESULT QivGLYMDX11::CreatePadBackground(const OperationLog& log, PixelSize size
   return S_OK;
 }
 
+// Its stream is left empty, and the processor draws the background in its place.
+HRESULT QivGLYMDX11::ErasePadButton(const RECT& place) {
+  PadScene& scene = *m_padScene;
+  if (const std::optional<int> button = PadButtonAt(place, scene.button)) {
+    m_pExTextures.LetGoOfButton(*button);
+    scene.ViewOf(*button).Reset();
+    if (!m_pExTextures[kPadStrip]) scene.first.streams[PadScene::kStripStream].Reset();
+  }
+  return VPBltAndDisplayIndependentBtns(std::nullopt);
+}
+
 // Stops at the first button that cannot be had.
 HRESULT QivGLYMDX11::AddButtons(const OperationLog& log, const VideoProcessor& processor,
                                 PadScene::Blit& blit) {

@@ -58,6 +58,11 @@ class QivGLYMDX11 final : public Renderer {
     // A pressed button is named by its stream, counting on from the first blit into the second.
     static constexpr UINT kFirstButtonStream = 2;
 
+    InputView& ViewOf(int index) {
+      Blit& blit = index < second.first_button ? first : second;
+      return blit.streams[blit.first_button_stream + (index - blit.first_button)];
+    }
+
     VideoProcessor processor;
     Blit first{.first_button = 0, .first_button_stream = kFirstButtonStream};
     Blit second{.first_button = kButtonsPerBlit, .first_button_stream = 1};
@@ -133,6 +138,8 @@ class QivGLYMDX11 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
+  bool ShowsPad() const override { return m_padScene.has_value(); }
+  HRESULT ErasePadButton(const RECT& place) override;
   HRESULT BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene);
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);
   HRESULT AddButtons(const OperationLog& log, const VideoProcessor& processor, PadScene::Blit& blit);

@@ -86,6 +86,8 @@ HRESULT QivGLYMDX9::ComposePad(const RECT* /*client*/, const QivImgButton& butto
   if (!ReadClientRect(log, client)) return E_FAIL;
 
   if (strip.width == 0) m_pExSurfaces[kPadStrip].Reset();
+  m_padButton = button;
+  m_padStrip = strip;
   const UINT substreams = kPadButtonCount + (m_pExSurfaces[kPadStrip] ? 1 : 0);
   if (const HRESULT hr = CreateDxvaProcessor(log, SizeOf(client), substreams); FAILED(hr)) return hr;
   if (const HRESULT hr = BltPad(log, client, button, strip); FAILED(hr)) return hr;
@@ -95,6 +97,19 @@ HRESULT QivGLYMDX9::ComposePad(const RECT* /*client*/, const QivImgButton& butto
     return hr;
   }
   return m_pExSurfaces.HasAllButtons() ? S_OK : E_UNEXPECTED;
+}
+
+// The pad is composed anew from the parts that are left. If that fails, no pad is shown any more.
+HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
+  constexpr OperationLog log = Log("RefreshBackground");
+  if (const std::optional<int> button = PadButtonAt(place, m_padButton)) m_pExSurfaces.LetGoOfButton(*button);
+
+  const RECT client = m_rcPad;
+  if (const HRESULT hr = BltPad(log, client, m_padButton, m_padStrip); FAILED(hr)) {
+    m_pExTargetSurface.Reset();
+    return hr;
+  }
+  return Display({.surface = m_pExTargetSurface.Get(), .image = &client});
 }
 
 HRESULT QivGLYMDX9::CreateDxvaProcessor(const OperationLog& log, PixelSize size, UINT substreams) {

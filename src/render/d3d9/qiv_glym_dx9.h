@@ -94,6 +94,8 @@ class QivGLYMDX9 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
+  bool ShowsPad() const override { return m_pExTargetSurface != nullptr; }
+  HRESULT ErasePadButton(const RECT& place) override;
   HRESULT CreateDxvaProcessor(const OperationLog& log, PixelSize size, UINT substreams);
   HRESULT CreateDxvaSurface(const OperationLog& log, PixelSize size, DWORD usage, Surface& surface);
   HRESULT BltPad(const OperationLog& log, const RECT& client, const QivImgButton& button,
@@ -110,6 +112,8 @@ class QivGLYMDX9 final : public Renderer {
   ComPtr<IDirectXVideoProcessor> m_pDxvaProcessor;
   Surface m_pExTargetSurface;  // the composed pad, until another picture is decrypted
   RECT m_rcPad{};              // the client area that it was composed for
+  QivImgButton m_padButton{};  // the size of its buttons
+  QivImgButton m_padStrip{};   // and of its strip
 };
 
 }  // namespace qiv
