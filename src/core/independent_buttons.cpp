@@ -79,6 +79,13 @@ void JexQiv::ForgetIndependentPad() {
   Discard(m_PressedButtons);
 }
 
+// A button that is no longer shown takes no clicks either.
+void JexQiv::ForgetPadButton(const RECT& place) {
+  for (std::optional<RECT>& button : m_ButtonRects) {
+    if (button && EqualRect(&*button, &place)) button.reset();
+  }
+}
+
 QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
   ForgetIndependentPad();
 

@@ -145,6 +145,7 @@ class JexQiv {
   QivResultType FetchIndependentPinpadButtonImageFromFw(IndependentPad& pad, uint32_t index);
   QivResultType FetchStrip(IndependentPad& pad);
   void ForgetIndependentPad();
+  void ForgetPadButton(const RECT& place);
   QivResultType LayOutButtons(const IndependentPad& pad);
   QivResultType ComposePad(const IndependentPad& pad);
 

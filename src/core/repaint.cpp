@@ -93,6 +93,7 @@ QivResultType JexQiv::CancelAndDelete(QivImageObject& image, bool cancel, uint32
 void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) {
   if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
   if (m_bIndependentBtns) Discard(m_PressedButtons);
+  if (image.m_rcPadButton) ForgetPadButton(*image.m_rcPadButton);
 
   // Only there: whatever else is on screen stays, the other buttons of a pad above all.
   const std::optional<RECT> place = DrawnPlaceOf("JexQiv::DeleteQivImageObject", image);

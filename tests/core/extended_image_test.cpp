@@ -136,6 +136,9 @@ TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
     EXPECT_TRUE(Shows(others)) << "after the clicks";
     EXPECT_EQ(Submit(), digits);
     EXPECT_EQ(Press(PlaceOfDigit(released_digit, kOrigin), kImageId + kReleased), QIV_E_INVALID_IMAGE_ID);
+    EXPECT_EQ(Click(PlaceOfDigit(released_digit, kOrigin)), QIV_E_INVALID_MOUSE_INPUT)
+        << "through another id";
+    EXPECT_EQ(Submit(), "");
     QIVDeInit(0);
   }
 }
