@@ -4,6 +4,7 @@
 
 #include "render/geometry.h"
 #include "render/renderer_fixture.h"
+#include "sim/base/faults.h"
 #include "sim/base/simulator.h"
 
 namespace qiv::test {
@@ -89,6 +90,20 @@ TEST_P(PadTest, LosesForGoodEachButtonWhosePlaceIsFilledAndItsStripWithTheLast) 
     EXPECT_EQ(Repaint(), S_OK);
     ASSERT_TRUE(Shows(now)) << "button " << i << ", after a repaint";
   }
+}
+
+TEST_P(PadTest, NeverShowsAFilledButtonAgainAfterAFailedComposition) {
+  Show(pad, false);
+  sim::FailCall(IsD3D11() ? "ID3D11VideoContext::VideoProcessorBlt"
+                          : "IDirectXVideoProcessor::VideoProcessBlt");
+  const RECT place = Pad::Place(3);
+  EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), E_FAIL);
+
+  const Picture gap({Pad::kButton.width, Pad::kButton.height}, kBackground);
+  const Picture left = pad.Expected(false).Draw(gap, {place.left, place.top});
+  EraseMark();
+  Repaint();
+  EXPECT_TRUE(Shows(left));
 }
 
 TEST_P(PadTest, StaysOnScreenWithTheLayoutOff) {

@@ -99,7 +99,8 @@ HRESULT QivGLYMDX9::ComposePad(const RECT* /*client*/, const QivImgButton& butto
   return m_pExSurfaces.HasAllButtons() ? S_OK : E_UNEXPECTED;
 }
 
-// The pad is composed anew from the parts that are left. If that fails, no pad is shown any more.
+// The pad is composed anew from the parts that are left. If that fails, the old composition still holds the
+// button, and is dropped: the place is filled, and the rest stays on screen until it is painted over.
 HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
   constexpr OperationLog log = Log("RefreshBackground");
   if (const std::optional<int> button = PadButtonAt(place, m_padButton)) m_pExSurfaces.LetGoOfButton(*button);
@@ -107,6 +108,7 @@ HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
   const RECT client = m_rcPad;
   if (const HRESULT hr = BltPad(log, client, m_padButton, m_padStrip); FAILED(hr)) {
     m_pExTargetSurface.Reset();
+    FillBackground(&place, BackgroundColor());
     return hr;
   }
   return Display({.surface = m_pExTargetSurface.Get(), .image = &client});
