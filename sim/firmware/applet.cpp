@@ -24,7 +24,6 @@ constexpr uint16_t kIndependentButtonsData = 202;
 constexpr size_t kPadReplySize = 308;
 constexpr size_t kPlainReplySize = 228;
 constexpr size_t kButtonIdsOffset = 218;
-constexpr uint32_t kMaxChunkSize = 8704;
 
 constexpr int64_t kMaxPixels = 4096 * 4096;
 constexpr size_t kPicturesKept = 48;
@@ -49,7 +48,7 @@ struct PadInParts {
 struct Applet {
   std::deque<Picture> pictures;
   std::map<uint32_t, Download> downloads;
-  uint32_t last_handle = 0x1A000000;
+  uint32_t last_handle = kFirstImageHandle - 1;
   std::optional<PadInParts> pad;
   std::vector<Entry> entries;
 };

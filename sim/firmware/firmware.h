@@ -92,6 +92,11 @@ struct AppletMessage {
 // Those that reached the applet since the last call.
 std::vector<AppletMessage> TakeAppletMessages();
 
+// The applet serves an image in chunks of at most this size, under a handle that it gives each image it
+// draws: the first after Reset(), the next one more, and so on.
+inline constexpr uint32_t kMaxChunkSize = 8704;
+inline constexpr uint32_t kFirstImageHandle = 0x1A000001;
+
 struct AppletMisbehaviour {
   size_t skip = 0;         // so many such requests are answered properly first
   size_t times = kAlways;  // then so many are not

@@ -68,10 +68,12 @@ void ExtendedImage::MakeButtonsIndependent() {
 }
 
 QivResultType ExtendedImage::Show(uint32_t session, uint32_t type) const {
-  const uint32_t length = 88 + (params.DistinctButtonColors ? 40 : 0) + (params.ButtonPositions ? 40 : 0) +
-                          (params.ExtraBlock1 ? 12 : 0) + (params.ExtraBlockPair ? 24 : 0) +
-                          (params.ExtraBlock3 ? 12 : 0);
-  return QIVCreateStdImageEx(session, type, flags, &params, length);
+  return QIVCreateStdImageEx(session, type, flags, &params, Length());
+}
+
+uint32_t ExtendedImage::Length() const {
+  return 88 + (params.DistinctButtonColors ? 40 : 0) + (params.ButtonPositions ? 40 : 0) +
+         (params.ExtraBlock1 ? 12 : 0) + (params.ExtraBlockPair ? 24 : 0) + (params.ExtraBlock3 ? 12 : 0);
 }
 
 }  // namespace qiv::test

@@ -34,6 +34,8 @@ struct ExtendedImage {
   void AddStrip() { params.ExtraBlock1 = &title; }
 
   QivResultType Show(uint32_t session, uint32_t type = QIV_IMAGE_PINPAD) const;
+  // Of the block and the parts that it points to, as the host gives it.
+  uint32_t Length() const;
 
   QivCreateImageParametersEx params{};
   uint32_t flags = 0;

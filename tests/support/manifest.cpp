@@ -68,17 +68,25 @@ std::string DecodeText(const std::vector<uint8_t>& bytes) {
 }
 
 std::string DecodeField(const Manifest::Field& field, const std::vector<uint8_t>& bytes) {
-  static const std::map<std::string, size_t> kSizes = {
-      {"UInt8", 1}, {"UInt16", 2}, {"UInt32", 4}, {"Int32", 4},    {"HexInt32", 4}, {"Boolean", 4},
-      {"Float", 4}, {"UInt64", 8}, {"Int64", 8},  {"HexInt64", 8}, {"Pointer", 8}};
-
   if (field.type == "AnsiString") return DecodeText<char>(bytes);
   if (field.type == "UnicodeString") return DecodeText<wchar_t>(bytes);
 
-  EXPECT_EQ(bytes.size(), kSizes.at(field.type)) << field.name;
+  EXPECT_EQ(bytes.size(), FieldSize(field)) << field.name;
   uint64_t value = 0;
   std::memcpy(&value, bytes.data(), std::min(bytes.size(), sizeof value));
+  return Present(field, value);
+}
 
+}  // namespace
+
+size_t FieldSize(const Manifest::Field& field) {
+  static const std::map<std::string, size_t> kSizes = {
+      {"UInt8", 1}, {"UInt16", 2}, {"UInt32", 4}, {"Int32", 4},    {"HexInt32", 4}, {"Boolean", 4},
+      {"Float", 4}, {"UInt64", 8}, {"Int64", 8},  {"HexInt64", 8}, {"Pointer", 8}};
+  return kSizes.at(field.type);
+}
+
+std::string Present(const Manifest::Field& field, uint64_t value) {
   if (!field.map.empty()) {
     const auto& map = Manifest::OfTheDll().maps.at(field.map);
     if (map.contains(value)) return map.at(value);
@@ -89,8 +97,6 @@ std::string DecodeField(const Manifest::Field& field, const std::vector<uint8_t>
   if (!field.type.starts_with("Hex") && field.type != "Pointer") return std::to_string(value);
   return (std::ostringstream() << "0x" << std::hex << value).str();
 }
-
-}  // namespace
 
 const Manifest& Manifest::OfTheDll() {
   static const Manifest manifest = ParseManifest();

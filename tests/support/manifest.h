@@ -42,4 +42,8 @@ struct TraceEvent {
 // Fails the running test when the event does not match its declaration.
 TraceEvent Decode(const sim::RawEvent& event);
 
+// The bytes that a numeric field takes, and how a consumer reads one of its values.
+size_t FieldSize(const Manifest::Field& field);
+std::string Present(const Manifest::Field& field, uint64_t value);
+
 }  // namespace qiv::test
