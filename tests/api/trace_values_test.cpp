@@ -338,7 +338,7 @@ class TraceValues : public RendererTest {
     return table += {{Own("DisplayVideo"), "Exit", {S_OK}}};
   }
 
-  // A press on a button of a standard image at its own size, with its mark, and the release.
+  // A press on an element of an image shown at its own size, with its mark, and the release there.
   EventTable Clicked(uint32_t id, const RECT& image, const RECT& button, POINT point, COLORREF mark,
                      COLORREF background) const {
     const RECT client = Client();
@@ -383,7 +383,8 @@ class TraceValues : public RendererTest {
             {"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
   }
 
-  // A release with the applet's cancel for each of the images.
+  // QIVReleaseImage, under the function id whose text is "QIVRepaintImage", with the applet's cancel for
+  // each of the images.
   EventTable Released(uint32_t id, const std::vector<uint32_t>& images) const {
     EventTable table = {{"QIVRepaintImage", "Enter", {m_session, id}},
                         {"ReleaseImage", "Enter", {m_session, id}},
