@@ -447,6 +447,7 @@ class TraceValues : public RendererTest {
 };
 ON_EACH_RENDERER(TraceValues);
 
+// Each case runs in a process of its own, so its QIVInit is the first, which makes the session object.
 TEST_P(TraceValues, OfAStandardPadFromInitToDeInit) {
   TakeEvents();
   ASSERT_EQ(Init(), QIV_S_SUCCESS);
