@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <numeric>
 #include <string_view>
 #include <thread>
 
@@ -369,10 +368,14 @@ class TraceValues : public RendererTest {
   EventTable Cancelled(uint32_t id) const {
     EventTable table = {{"JexQivSession::QivCancel", "Enter", {id}}};
     table += Exchange(kCancelPayload, 0, false);
-    table +=
-        {{"JexQivSession::QivCancel", "Exit", {QIV_S_SUCCESS}},
-         {Own("RefreshBackground"), "Enter", {Edges(Client()), kBackground, false, REFRESH_BK_D3D_FILL}}};
-    table += IsD3D11() ? PresentedTwice() : FilledTwice(Client());
+    return table += {{"JexQivSession::QivCancel", "Exit", {QIV_S_SUCCESS}}};
+  }
+
+  // The background filled in where a released image was drawn, by what the renderer does there.
+  EventTable Refilled(const RECT& place, const EventTable& filling) const {
+    EventTable table = {
+        {Own("RefreshBackground"), "Enter", {Edges(place), kBackground, false, REFRESH_BK_D3D_FILL}}};
+    table += filling;
     return table += {{Own("RefreshBackground"), "Exit", {S_OK}}};
   }
 
@@ -383,13 +386,13 @@ class TraceValues : public RendererTest {
             {"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
   }
 
-  // QIVReleaseImage, under the function id whose text is "QIVRepaintImage", with the applet's cancel for
-  // each of the images.
-  EventTable Released(uint32_t id, const std::vector<uint32_t>& images) const {
+  // QIVReleaseImage, under the function id whose text is "QIVRepaintImage", with the applet's cancel and
+  // the fill of each of the images.
+  EventTable Released(uint32_t id, const EventTable& images) const {
     EventTable table = {{"QIVRepaintImage", "Enter", {m_session, id}},
                         {"ReleaseImage", "Enter", {m_session, id}},
                         {"ReleaseImage", "Enter", {id, REFRESH_BK_D3D_FILL}}};
-    for (const uint32_t image : images) table += Cancelled(image);
+    table += images;
     return table += {{"ReleaseImage", "Exit", {QIV_S_SUCCESS}},
                      {"ReleaseImage", "Exit", {QIV_S_SUCCESS}},
                      {"QIVRepaintImage", "Exit", {QIV_S_SUCCESS}}};
@@ -492,7 +495,12 @@ TEST_P(TraceValues, OfAStandardPadFromInitToDeInit) {
   ASSERT_TRUE(EventsAre(TakeEvents(), Submitted(kImageId, QIV_IMAGE_PINPAD, kClickSize)));
 
   ASSERT_EQ(QIVReleaseImage(m_session, kImageId), QIV_S_SUCCESS);
-  ASSERT_TRUE(EventsAre(TakeEvents(), Released(kImageId, {kImageId})));
+  // Only the place of the image, where it was centred, is filled again.
+  const RECT centred = Centred(image);
+  EventTable released = Cancelled(kImageId);
+  released += CentredIn(image, Client(), centred);
+  released += Refilled(centred, IsD3D11() ? PresentedTwice() : FilledTwice(centred));
+  ASSERT_TRUE(EventsAre(TakeEvents(), Released(kImageId, released)));
 
   ASSERT_EQ(QIVCloseSession(m_session), QIV_S_SUCCESS);
   ASSERT_TRUE(EventsAre(TakeEvents(), Closed()));
@@ -565,9 +573,15 @@ TEST_P(TraceValues, OfAPadOfIndependentButtons) {
   ASSERT_TRUE(EventsAre(TakeEvents(), Submitted(kImageId, QIV_IMAGE_PINPAD, 1)));
 
   ASSERT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
-  std::vector<uint32_t> buttons(QIV_BUTTON_COUNT);
-  std::iota(buttons.begin(), buttons.end(), kImageId);
-  ASSERT_TRUE(EventsAre(TakeEvents(), Released(QIV_ALL_IMAGES, buttons)));
+  // Each button leaves its place to the background, and the pad is shown again without it.
+  EventTable released;
+  for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
+    const QivPoint origin = pad.positions[i];
+    released += Cancelled(kImageId + i);
+    released += Refilled(Sized(origin.x, origin.y, params.ButtonWidth, params.ButtonHeight),
+                         IsD3D11() ? PresentedTwice() : ComposedPadShown());
+  }
+  ASSERT_TRUE(EventsAre(TakeEvents(), Released(QIV_ALL_IMAGES, released)));
 }
 
 TEST_P(TraceValues, OfAFrameUnderAStreamKey) {
