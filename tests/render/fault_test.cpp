@@ -69,7 +69,7 @@ class FaultTest : public BothRenderers {
       renderer->Deinit();
     }
     EXPECT_THAT(sim::LiveComObjects(), IsEmpty());
-    EXPECT_THAT(sim::TakeViolations(), IsEmpty());
+    EXPECT_TRUE(NoViolations());
     renderer.reset();
     sim::TakeEvents();
   }

@@ -161,7 +161,7 @@ TEST_P(SessionTest, StopsAtADriverThatMisbehaves) {
     EXPECT_THAT(TakeDebugOutput(), HasSubstr(Named(test.text)));
 
     EXPECT_EQ(Close(), S_OK);
-    EXPECT_THAT(sim::TakeViolations(), IsEmpty());
+    EXPECT_TRUE(NoViolations());
     sim::Reset();
   }
 }

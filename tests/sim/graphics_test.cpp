@@ -16,7 +16,6 @@ namespace {
 
 using testing::ElementsAre;
 using testing::HasSubstr;
-using testing::IsEmpty;
 
 constexpr UINT kSide = 4;
 constexpr UINT kRowSize = kSide * 4;
@@ -100,7 +99,7 @@ TEST_F(Direct3D11DriverTest, FollowsDecryptedPixelsThroughEveryBlit) {
   const auto second = Target(kProtected);
   DecryptInto(first);
   Blit(first, second);
-  EXPECT_THAT(sim::TakeViolations(), IsEmpty());
+  EXPECT_TRUE(NoViolations());
 
   Blit(second, Target(0));
   ExpectViolation("without protection");
@@ -170,7 +169,7 @@ TEST_F(Direct3D9DriverTest, LetsTheCpuSeeARestrictedSurfaceOnlyUntilItIsDecrypte
   const auto target = Target();
   Lock(target);
   EXPECT_EQ(DecryptInto(target, Buffer(kSize).get(), kSize), S_OK);
-  EXPECT_THAT(sim::TakeViolations(), IsEmpty());
+  EXPECT_TRUE(NoViolations());
 
   Lock(target);
   ExpectViolation("mapped by the CPU");

@@ -4,6 +4,11 @@
 #include "sim/base/simulator.h"
 
 namespace qiv::test {
+namespace {
+
+constexpr size_t kShownViolations = 3;
+
+}  // namespace
 
 SimulatedTest::SimulatedTest(HMODULE module) {
   sim::Reset();
@@ -13,7 +18,7 @@ SimulatedTest::SimulatedTest(HMODULE module) {
 SimulatedTest::~SimulatedTest() {
   sim::ClearFaults();
   TakeEvents();
-  EXPECT_THAT(sim::TakeViolations(), testing::IsEmpty());
+  EXPECT_TRUE(NoViolations());
   EXPECT_THAT(sim::LiveComObjects(), testing::IsEmpty());
 }
 
@@ -33,6 +38,16 @@ std::string SimulatedTest::TakeDebugOutput() {
   std::string output;
   for (const std::string& line : sim::TakeDebugLines()) output += line;
   return output;
+}
+
+testing::AssertionResult SimulatedTest::NoViolations() {
+  const std::vector<std::string> violations = sim::TakeViolations();
+  if (violations.empty()) return testing::AssertionSuccess();
+
+  testing::AssertionResult result = testing::AssertionFailure() << violations.size() << " violations";
+  for (size_t i = 0; i < violations.size() && i < kShownViolations; ++i) result << "\n  " << violations[i];
+  if (violations.size() > kShownViolations) result << "\n  ...";
+  return result;
 }
 
 }  // namespace qiv::test

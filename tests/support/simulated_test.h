@@ -23,6 +23,9 @@ class SimulatedTest : public testing::Test {
   static std::vector<TraceEvent> TakeEvents();
   static std::vector<std::string> TakeEventTitles();
   static std::string TakeDebugOutput();
+
+  // Takes what the simulator has seen go wrong, and names the first few of them when there was anything.
+  static testing::AssertionResult NoViolations();
 };
 
 }  // namespace qiv::test
