@@ -1,5 +1,10 @@
 // The whole road, once for every call on it that can fail, with that call failing.
 
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string_view>
 #include <utility>
 
 #include "sim/base/simulator.h"
@@ -9,11 +14,108 @@
 namespace qiv::test {
 namespace {
 
+enum class Renderer { Either, D3D11, D3D9 };
+
+// Where on the road a fallible call was made: in which export, on which image, and the how-manieth call of
+// its name within that export.
+struct Place {
+  Renderer renderer;
+  std::string image;  // empty outside the images' parts of the road
+  std::string step;
+  std::string call;
+  size_t occurrence;
+};
+
+std::ostream& operator<<(std::ostream& out, const Place& place) {
+  out << place.call << " #" << place.occurrence << " in " << place.step;
+  return place.image.empty() ? out : out << " of the " << place.image;
+}
+
+// A failure that the library only logs, or otherwise lives with: the road goes on as if there had been none.
+// An empty field, and a missing occurrence, stand for any.
+struct Tolerated {
+  std::string_view step;
+  std::string_view call;
+  std::optional<size_t> occurrence = std::nullopt;
+  std::string_view image = {};
+  Renderer renderer = Renderer::Either;
+
+  bool Covers(const Place& place) const {
+    const auto matches = [](std::string_view wanted, std::string_view found) {
+      return wanted.empty() || wanted == found;
+    };
+    return matches(step, place.step) && matches(call, place.call) && matches(image, place.image) &&
+           occurrence.value_or(place.occurrence) == place.occurrence &&
+           (renderer == Renderer::Either || renderer == place.renderer);
+  }
+};
+
+constexpr Tolerated kTolerated[] = {
+    // A setting that cannot be read counts as 0; the log level and the features are read first. Without
+    // the caption the road looks the same to the host.
+    {"QIVInit", "RegOpenKeyExW", 0},
+    {"QIVInit", "RegQueryValueExW", 0},
+    {"QIVInit", "RegOpenKeyExW", 1},
+    {"QIVInit", "RegQueryValueExW", 1},
+    // Hardware that cannot be asked about its Direct3D 11 protection gets the Direct3D 9Ex renderer.
+    {"QIVInit", "D3D11CreateDevice"},
+    {"QIVInit", "QueryInterface(ID3D11VideoDevice)"},
+    {"QIVInit", "ID3D11VideoDevice::GetContentProtectionCaps"},
+    // Nothing needs the answer to the new-hardware-key call; without its font there is no caption.
+    {"QIVEstablishSession", "ID3D11VideoContext1::GetDataForNewHardwareKey"},
+    {"QIVEstablishSession", "CreateFontIndirectW"},
+    // The caption strip and the outlines of a Direct3D 9Ex click mark are drawn on the side.
+    {"", "GetDC"},
+    {"", "PatBlt"},
+    {"", "DrawTextExW"},
+    {"", "CreatePen"},
+    // Without the driver's rate conversions the video processor takes its first.
+    {"", "ID3D11VideoProcessorEnumerator::GetVideoProcessorRateConversionCaps"},
+    // A click counts whether or not its mark could be drawn and taken away again. The session core's own
+    // reads of the client area come after the renderer's.
+    {"QIVMouseDown", "ID3D11VideoContext::VideoProcessorBlt"},
+    {"QIVMouseDown", "IDXGISwapChain::Present"},
+    {"QIVMouseDown", "GetClientRect", 0, "buttons", Renderer::D3D11},
+    {"QIVMouseUp", "ID3D11VideoContext::VideoProcessorBlt"},
+    {"QIVMouseUp", "IDXGISwapChain::Present"},
+    {"QIVMouseUp", "GetClientRect", 0, "buttons", Renderer::D3D11},
+    {"QIVMouseUp", "IDirect3DDevice9Ex::GetBackBuffer"},
+    {"QIVMouseUp", "IDirect3DDevice9Ex::ColorFill"},
+    {"QIVMouseUp", "IDirect3DDevice9Ex::StretchRect"},
+    {"QIVMouseUp", "IDirect3DDevice9Ex::PresentEx"},
+    {"QIVMouseUp", "GetClientRect", 0, "", Renderer::D3D9},
+    {"QIVMouseUp", "GetClientRect", 1, "buttons", Renderer::D3D9},
+    // A window move refreshes the monitor that clicks are tested against, and does not judge the window.
+    {"QIVWindowMove", "MonitorFromWindow"},
+    {"QIVWindowMove", "GetMonitorInfoW"},
+    {"QIVWindowMove", "GetWindowRect"},
+    // Releasing every image, closing a session and closing the last applet instance cannot fail: the
+    // applet's answers to the cancels, the repainting and the host library's own closing are only noted.
+    {"QIVReleaseImage", ""},
+    {"QIVCloseSession", ""},
+    {"QIVDeInit", ""},
+};
+
+// Success, or one of the codes that report work done.
+bool IsGood(QivResultType status) {
+  return status == QIV_S_SUCCESS || status == QIV_E_VALID_MOUSE_INPUT ||
+         status == QIV_E_VALID_UNIQUE_MOUSE_INPUT || status == QIV_E_CREATED_NON_SHARED_SESSION ||
+         status == QIV_E_IMAGE_SPANNING_DISPLAYS;
+}
+
 // The images are small, since the road is travelled hundreds of times.
 class FaultSweep : public RendererTest {
  protected:
   struct Journey {
     bool operator==(const Journey&) const = default;
+
+    friend std::ostream& operator<<(std::ostream& out, const Journey& journey) {
+      out << "statuses";
+      for (const QivResultType status : journey.statuses) out << " " << status;
+      out << "; entries";
+      for (const std::string& entry : journey.entries) out << " \"" << entry << "\"";
+      return out;
+    }
 
     std::vector<QivResultType> statuses;
     std::vector<std::string> entries;  // as the applet understood them
@@ -24,66 +126,91 @@ class FaultSweep : public RendererTest {
     SetRegistryValue(L"JexQivFeatures", 1);
   }
 
-  // Like a careless host, it carries on whatever the statuses.
+  // Like a careless host, it carries on whatever the statuses. The fallible calls that it meets are left in
+  // Places().
   Journey Travel() {
     m_journey = {};
-    Note(Init());
-    Note(Establish());
+    m_places.clear();
+    Note("QIVInit", Init());
+    Note("QIVEstablishSession", Establish());
     const uint32_t mask = 0;
-    Note(QIVRegisterEvents(
-        m_session, &mask, [](const QivEventRecord*) {}, 0));
-    Note(QIVRegisterEvents(m_session, &mask, nullptr, 0));
+    Note("QIVRegisterEvents", QIVRegisterEvents(
+                                  m_session, &mask, [](const QivEventRecord*) {}, 0));
+    Note("QIVRegisterEvents", QIVRegisterEvents(m_session, &mask, nullptr, 0));
     UseStandardPad();
     UseIndependentButtons();
     UseFrame();
-    Note(QIVWindowMove(m_session));
-    Note(QIVCloseSession(m_session));
-    Note(QIVDeInit(m_instance));
+    Note("QIVWindowMove", QIVWindowMove(m_session));
+    Note("QIVCloseSession", QIVCloseSession(m_session));
+    Note("QIVDeInit", QIVDeInit(m_instance));
     for (const sim::Entry& entry : sim::TakeEntries()) m_journey.entries.push_back(entry.text);
     return m_journey;
   }
 
+  const std::vector<Place>& Places() const { return m_places; }
+
  private:
-  bool Note(QivResultType status) {
+  // The calls made since the step before belong to this one.
+  bool Note(std::string_view step, QivResultType status) {
     m_journey.statuses.push_back(status);
+    std::map<std::string, size_t> counts;
+    for (std::string& call : sim::TakeCalls()) {
+      const size_t occurrence = counts[call]++;
+      m_places.push_back({IsD3D11() ? Renderer::D3D11 : Renderer::D3D9, m_image, std::string(step),
+                          std::move(call), occurrence});
+    }
     return status == QIV_S_SUCCESS;
   }
 
+  void ClickAt(POINT point, uint32_t id = kImageId) {
+    Note("QIVMouseDown", Press(point, id));
+    Note("QIVMouseUp", Release(point, id));
+  }
+
   void EnterDigit(bool shown, char digit, int scale) {
-    Note(Click(shown ? PlaceOfDigit(digit, {0, 0}, scale) : POINT{30, 100}));
-    Note(QIVSubmitInput(m_session, kImageId, 0, nullptr));
-    Note(QIVReleaseImage(m_session, QIV_ALL_IMAGES));
+    ClickAt(shown ? PlaceOfDigit(digit, {0, 0}, scale) : POINT{30, 100});
+    Note("QIVSubmitInput", QIVSubmitInput(m_session, kImageId, 0, nullptr));
+    Note("QIVReleaseImage", QIVReleaseImage(m_session, QIV_ALL_IMAGES));
   }
 
   void UseStandardPad() {
+    m_image = "pad";
     QivCreateImageParameters pad = StandardImage(QIV_IMAGE_PINPAD);
     pad.ImageWidth = 64;
     pad.ImageHeight = 96;
     pad.ButtonWidth = pad.ButtonHeight = 16;
     pad.FrameBorderWidth = pad.ButtonBorderWidth = 1;
-    EnterDigit(Note(Show(pad, nullptr)), '4', 2);
+    const bool created =
+        Note("QIVCreateStdImage", QIVCreateStdImage(m_session, nullptr, &pad, sizeof pad, 0, 0));
+    const bool shown = Note("QIVRepaintImage", QIVRepaintImage(m_session, pad.AppParam)) && created;
+    EnterDigit(shown, '4', 2);
   }
 
   void UseIndependentButtons() {
+    m_image = "buttons";
     ExtendedImage pad;
     pad.params.ImageWidth = 96;
     pad.params.ImageHeight = 128;
     pad.params.ButtonWidth = pad.params.ButtonHeight = 16;
     pad.MakeButtonsIndependent();
     pad.AddStrip();
-    EnterDigit(Note(pad.Show(m_session)), '2', 1);
+    EnterDigit(Note("QIVCreateStdImageEx", pad.Show(m_session)), '2', 1);
   }
 
   void UseFrame() {
+    m_image = "frame";
     const sim::StreamFrame frame = sim::MakeFrame(32, 48, {{4, 4, 28, 44}});
-    Note(QIVSetStreamKey(m_session, 16, frame.key.data()));
-    Note(
-        QIVSubmitFrame(m_session, 1, nullptr, static_cast<uint32_t>(frame.bytes.size()), frame.bytes.data()));
-    Note(QIVRepaintImage(m_session, 1));
-    Note(Click({64, 96}, 1));
+    Note("QIVSetStreamKey", QIVSetStreamKey(m_session, 16, frame.key.data()));
+    Note("QIVSubmitFrame", QIVSubmitFrame(m_session, 1, nullptr, static_cast<uint32_t>(frame.bytes.size()),
+                                          frame.bytes.data()));
+    Note("QIVRepaintImage", QIVRepaintImage(m_session, 1));
+    ClickAt({64, 96}, 1);
+    m_image.clear();
   }
 
   Journey m_journey;
+  std::string m_image;
+  std::vector<Place> m_places;
 };
 ON_EACH_RENDERER(FaultSweep);
 
@@ -93,32 +220,36 @@ TEST_P(FaultSweep, EveryFailureEndsInAStatusAndLeavesTheLibrarySound) {
   ASSERT_THAT(clean.entries, testing::ElementsAre("4", "2"));
 
   // Only now: the first journey has also set up what lasts for the life of the process.
-  sim::TakeCalls();
   Travel();
-  const std::vector<std::string> calls = sim::TakeCalls();
-  RecordProperty("fallible_calls", static_cast<int>(calls.size()));
+  const std::vector<Place> road = Places();
+  RecordProperty("fallible_calls", static_cast<int>(road.size()));
 
   const auto travel_with_fault = [&](size_t call) {
     sim::Reset();
     sim::FailCall(sim::kAnyCall, {.skip = call});
     const Journey faulty = Travel();
     EXPECT_THAT(faulty.statuses, testing::Each(testing::Le(QIV_E_ELEMENT_IDS_MISMATCH)));
-    EXPECT_TRUE(faulty.statuses != clean.statuses || faulty == clean) << "a failure was reported as success";
+    if (std::ranges::any_of(kTolerated, [&](const Tolerated& t) { return t.Covers(road[call]); })) {
+      EXPECT_EQ(faulty, clean) << "a failure that the library must survive changed the road";
+    } else {
+      EXPECT_FALSE(std::ranges::all_of(faulty.statuses, IsGood))
+          << "a failure was reported as success: " << faulty;
+    }
 
     // This one could not establish its session unless the machine's count were back at 0.
     sim::ClearFaults();
-    EXPECT_TRUE(Travel() == clean);
-    EXPECT_THAT(sim::TakeViolations(), testing::IsEmpty());
+    EXPECT_EQ(Travel(), clean) << "the road after the failure";
+    EXPECT_TRUE(NoViolations());
     TakeEvents();
     return ResourceUse::Now();
   };
 
   ResourceUse at_rest = ResourceUse::Now();
-  for (size_t call = 0; call < calls.size() && !HasFailure(); ++call) {
-    SCOPED_TRACE("with call " + std::to_string(call) + " failing, " + calls[call]);
+  for (size_t call = 0; call < road.size() && !HasFailure(); ++call) {
+    SCOPED_TRACE(testing::Message() << "with call " << call << " failing: " << road[call]);
     const ResourceUse before = std::exchange(at_rest, travel_with_fault(call));
     // The runtime takes some things once, such as for the first exception. A leak is taken every time.
-    if (at_rest != before) {
+    if (at_rest != before && !HasFailure()) {
       EXPECT_EQ(travel_with_fault(call), at_rest);
     }
   }
