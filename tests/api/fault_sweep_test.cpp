@@ -71,27 +71,27 @@ constexpr Tolerated kTolerated[] = {
     {"", "CreatePen"},
     // Without the driver's rate conversions the video processor takes its first.
     {"", "ID3D11VideoProcessorEnumerator::GetVideoProcessorRateConversionCaps"},
-    // A click counts whether or not its mark could be drawn and taken away again. The session core's own
-    // reads of the client area come after the renderer's.
+    // A click counts whether or not its mark could be drawn and taken away again. Independent buttons are
+    // found without the client area, so only the renderer reads it; on the other images the session core
+    // reads it to place the click, after the Direct3D 9Ex renderer has shown the image again.
     {"QIVMouseDown", "ID3D11VideoContext::VideoProcessorBlt"},
     {"QIVMouseDown", "IDXGISwapChain::Present"},
-    {"QIVMouseDown", "GetClientRect", 0, "buttons", Renderer::D3D11},
+    {"QIVMouseDown", "GetClientRect", std::nullopt, "buttons"},
     {"QIVMouseUp", "ID3D11VideoContext::VideoProcessorBlt"},
     {"QIVMouseUp", "IDXGISwapChain::Present"},
-    {"QIVMouseUp", "GetClientRect", 0, "buttons", Renderer::D3D11},
     {"QIVMouseUp", "IDirect3DDevice9Ex::GetBackBuffer"},
     {"QIVMouseUp", "IDirect3DDevice9Ex::ColorFill"},
     {"QIVMouseUp", "IDirect3DDevice9Ex::StretchRect"},
     {"QIVMouseUp", "IDirect3DDevice9Ex::PresentEx"},
+    {"QIVMouseUp", "GetClientRect", std::nullopt, "buttons"},
     {"QIVMouseUp", "GetClientRect", 0, "", Renderer::D3D9},
-    {"QIVMouseUp", "GetClientRect", 1, "buttons", Renderer::D3D9},
     // A window move refreshes the monitor that clicks are tested against, and does not judge the window.
     {"QIVWindowMove", "MonitorFromWindow"},
     {"QIVWindowMove", "GetMonitorInfoW"},
     {"QIVWindowMove", "GetWindowRect"},
     // Releasing every image, closing a session and closing the last applet instance cannot fail: the
     // applet's answers to the cancels, the repainting and the host library's own closing are only noted.
-    {"QIVReleaseImage", ""},
+    {"QIVReleaseImage(QIV_ALL_IMAGES)", ""},
     {"QIVCloseSession", ""},
     {"QIVDeInit", ""},
 };
@@ -170,7 +170,7 @@ class FaultSweep : public RendererTest {
   void EnterDigit(bool shown, char digit, int scale) {
     ClickAt(shown ? PlaceOfDigit(digit, {0, 0}, scale) : POINT{30, 100});
     Note("QIVSubmitInput", QIVSubmitInput(m_session, kImageId, 0, nullptr));
-    Note("QIVReleaseImage", QIVReleaseImage(m_session, QIV_ALL_IMAGES));
+    Note("QIVReleaseImage(QIV_ALL_IMAGES)", QIVReleaseImage(m_session, QIV_ALL_IMAGES));
   }
 
   void UseStandardPad() {
