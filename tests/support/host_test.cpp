@@ -72,8 +72,9 @@ POINT HostTest::PlaceOfDigit(char digit, POINT origin, int scale) {
 }
 
 void HostTest::ClickDigits(std::string_view digits, POINT origin, int scale) {
+  // The clicks after one that fails would fail alike.
   for (const char digit : digits) {
-    EXPECT_EQ(Click(PlaceOfDigit(digit, origin, scale)), QIV_E_VALID_MOUSE_INPUT);
+    ASSERT_EQ(Click(PlaceOfDigit(digit, origin, scale)), QIV_E_VALID_MOUSE_INPUT) << "the click on " << digit;
   }
 }
 
