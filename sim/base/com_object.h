@@ -27,6 +27,7 @@
 
 #include "sim/base/faults.h"
 #include "sim/base/simulator.h"
+#include "sim/base/stack.h"
 
 namespace sim {
 
@@ -127,7 +128,10 @@ struct Thunk<Slot, Method, Result (*Table::*)(Self*, Args...)> {
     if constexpr (std::is_same_v<Result, HRESULT>) {
       if (const auto fault = InjectedFault(NameOf<Slot>(), E_FAIL)) return static_cast<HRESULT>(*fault);
     }
-    return (static_cast<decltype(ClassOf(Method))>(&Facet<Self>::Owner(self))->*Method)(args...);
+    const auto serve = [&] {
+      return (static_cast<decltype(ClassOf(Method))>(&Facet<Self>::Owner(self))->*Method)(args...);
+    };
+    return OnOwnStack(serve);
   }
 };
 

@@ -4,13 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
-#include <string>
 #include <string_view>
 #include <unordered_map>
 
 #include "sim/base/faults.h"
 #include "sim/base/imports.h"
+#include "sim/base/secret_watch.h"
 #include "sim/base/simulator.h"
 #include "sim/base/state.h"
 
@@ -18,16 +17,9 @@ namespace sim {
 namespace {
 
 constexpr std::string_view kFence = "end of the block";
-constexpr size_t kSecretsKept = 4;
 
 struct Heap {
-  bool HasSecretIn(std::string_view content) const {
-    return std::ranges::any_of(
-        secrets, [&](const std::string& secret) { return content.find(secret) != content.npos; });
-  }
-
   std::unordered_map<const void*, size_t> sizes;
-  std::deque<std::string> secrets;
   size_t bytes = 0;
   size_t peak_bytes = 0;
 };
@@ -43,14 +35,21 @@ void* Remember(void* block, size_t size) {
 }
 
 void Forget(void* block) {
-  const Locked<Heap> heap;
-  const auto entry = heap->sizes.extract(block);
-  if (!entry) return;  // from before the watch began
-  heap->bytes -= entry.mapped();
+  size_t size = 0;
+  {
+    const Locked<Heap> heap;
+    const auto entry = heap->sizes.extract(block);
+    if (!entry) return;  // from before the watch began
+    size = entry.mapped();
+    heap->bytes -= size;
+  }
 
-  const std::string_view content(static_cast<char*>(block), entry.mapped() + kFence.size());
+  // The block is its caller's alone now, and the secrets have a lock of their own.
+  const std::string_view content(static_cast<char*>(block), size + kFence.size());
   if (!content.ends_with(kFence)) ReportViolation("a write went beyond the end of a heap block");
-  if (heap->HasSecretIn(content)) ReportViolation("a heap block was freed with a secret in it");
+  if (HoldsSecret({static_cast<const uint8_t*>(block), size})) {
+    ReportViolation("a heap block was freed with a secret in it");
+  }
 }
 
 bool Refuses(std::string_view name, size_t size) {
@@ -96,25 +95,15 @@ const Redirect kCalls[] = {
     {"_aligned_free", FreeAligned, ImportSet::Heap},
 };
 
-const OnReset kReset([] { Locked<Heap>()->secrets.clear(); });
-
 }  // namespace
 
 void WatchHeap(HMODULE module) {
   RedirectImports(module, ImportSet::Heap);
 }
 
-void WatchSecret(std::span<const uint8_t> secret) {
+void VisitHeapBlocks(const std::function<void(std::span<const uint8_t>)>& visit) {
   const Locked<Heap> heap;
-  heap->secrets.emplace_back(secret.begin(), secret.end());
-  if (heap->secrets.size() > kSecretsKept) heap->secrets.pop_front();
-}
-
-bool HeapHoldsSecret() {
-  const Locked<Heap> heap;
-  return std::ranges::any_of(heap->sizes, [&](const auto& block) {
-    return heap->HasSecretIn({static_cast<const char*>(block.first), block.second});
-  });
+  for (const auto& [block, size] : heap->sizes) visit({static_cast<const uint8_t*>(block), size});
 }
 
 std::optional<size_t> WatchedBlockSize(const void* block) {

@@ -5,20 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 
 namespace sim {
 
 // From now on the module's allocations are counted and can be made to fail ("malloc", "_aligned_malloc"). A
-// write just beyond a block, or a block freed with a secret still in it, is a violation.
+// write just beyond a block, or a block freed with a secret still in it (secret_watch.h), is a violation.
 void WatchHeap(HMODULE module);
 
-// Names bytes that must be wiped before their memory is freed. Only the latest few are remembered.
-void WatchSecret(std::span<const uint8_t> secret);
-
-// Whether a block that is still allocated has one of them in it.
-bool HeapHoldsSecret();
+// Shows each block that is still allocated, while no block can come or go.
+void VisitHeapBlocks(const std::function<void(std::span<const uint8_t>)>& visit);
 
 // The size of the watched block that begins there, if one does.
 std::optional<size_t> WatchedBlockSize(const void* block);

@@ -5,7 +5,7 @@
 
 namespace sim {
 
-enum class ImportSet { Platform, Heap };
+enum class ImportSet { Platform, Heap, Exports };
 
 // A global of this type puts a function of the simulator in the place of an import:
 //

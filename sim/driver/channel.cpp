@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/content_protection.h"
-#include "sim/base/heap.h"
+#include "sim/base/secret_watch.h"
 #include "sim/driver/crypto_session.h"
 #include "sim/driver/identity.h"
 
@@ -83,7 +83,7 @@ HRESULT Channel::NegotiateKeyExchange(UINT size, const void* data) {
   if (m_key) return Reject("a second key for one channel");
   const std::optional<std::vector<uint8_t>> key = OaepDecrypt(PrivateKey(), "SHA512", wrapped);
   if (!key || key->size() != sizeof(Block)) return Reject("a channel key that it cannot unwrap");
-  WatchSecret(*key);
+  WatchSecret(SecretKind::ChannelKey, *key);
 
   const HRESULT hr =
       Receive({.request = DriverRequest::ChannelKey, .input = CopyOf(wrapped), .key = *key}).result;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "sim/base/secret_watch.h"
+
 namespace sim::driver {
 namespace {
 
@@ -53,6 +55,7 @@ HRESULT ProtectedPath::Execute(uint32_t function, Input input, Output output) {
 
 HRESULT ProtectedPath::SetStreamKey(Input input, Output output) {
   if (input.size() != kStreamKeyInputSize || !output.empty()) return Reject("a stream key of the wrong size");
+  CheckKeyTaken(input);
   const std::optional<size_t> stream = StreamOf(Load<uint32_t>(input, 0));
   if (!stream) return Reject("a key for an unknown type of stream");
 

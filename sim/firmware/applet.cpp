@@ -28,6 +28,12 @@ constexpr size_t kButtonIdsOffset = 218;
 constexpr int64_t kMaxPixels = 4096 * 4096;
 constexpr size_t kPicturesKept = 48;
 constexpr size_t kClickSize = 4;
+constexpr size_t kKeyOffset = 6;
+
+// Input is watched only when it is long enough not to be met by chance: a few clicks' coordinates, or a
+// PIN's worth of button indexes, which are single bytes below ten.
+constexpr size_t kClicksWatched = 3;
+constexpr size_t kButtonIndexesWatched = 6;
 
 // An encrypted picture on its way to the host. A chunk request has no offset: each goes on from the last.
 struct Download {
@@ -164,6 +170,19 @@ void ReadClicks(Reader& reader, const Picture& picture, Entry& entry) {
   }
 }
 
+// The clicks as the library holds them, x and y in the halves of a little-endian word, and as they are sent.
+std::vector<std::pair<SecretKind, Bytes>> ClickSecrets(const std::vector<POINT>& clicks, ByteSpan sent) {
+  if (clicks.size() < kClicksWatched) return {};
+  Bytes kept;
+  for (const POINT& click : clicks) {
+    for (const LONG half : {click.x, click.y}) {
+      kept.push_back(static_cast<uint8_t>(half));
+      kept.push_back(static_cast<uint8_t>(half >> 8));
+    }
+  }
+  return {{SecretKind::Clicks, kept}, {SecretKind::Clicks, Bytes(sent.begin(), sent.end())}};
+}
+
 void ReadButtonIds(Reader& reader, const std::deque<Picture>& pictures, Entry& entry) {
   for (const uint8_t id : reader.Rest()) {
     const auto button = LatestButton(pictures, [&](const Picture& picture, const DrawnButton& drawn) {
@@ -196,6 +215,7 @@ Answer AnswerWindow(const AppletMessage& message, std::optional<uint32_t> announ
   Put32(reply, handle);
   PutBytes(reply, key);
   PutBytes(reply, iv);
+  WatchKeyPlace(reply, kKeyOffset);  // unique, for the handle and the IV around the key
   Put32(reply, size);
   PutButtons(reply, picture, applet->pad);
 
@@ -232,8 +252,9 @@ Answer AnswerInput(const AppletMessage& message, std::string_view pin) {
   Entry entry;
   entry.sub_command = reader.U8();
   const size_t count = reader.U8();
-  const bool as_clicks = reader.Rest().size() == count * kClickSize;
-  Require(as_clicks || reader.Rest().size() == count, "its count does not match its length");
+  const ByteSpan sent = reader.Rest();
+  const bool as_clicks = sent.size() == count * kClickSize;
+  Require(as_clicks || sent.size() == count, "its count does not match its length");
 
   const Locked<Applet> applet;
   const auto latest_first = applet->pictures | std::views::reverse;
@@ -243,12 +264,17 @@ Answer AnswerInput(const AppletMessage& message, std::string_view pin) {
   if (picture == latest_first.end()) return {kStatusInvalidInput};
 
   entry.kind = picture->kind;
+  Answer answer;
   if (entry.kind == PictureKind::Captcha) {
-    entry.text.assign(reader.Rest().begin(), reader.Rest().end());
+    entry.text.assign(sent.begin(), sent.end());
   } else if (as_clicks) {
     ReadClicks(reader, *picture, entry);
+    answer.secrets = ClickSecrets(entry.clicks, sent);
   } else {
     ReadButtonIds(reader, applet->pictures, entry);
+    if (count >= kButtonIndexesWatched) {
+      answer.secrets = {{SecretKind::ButtonIndexes, Bytes(sent.begin(), sent.end())}};
+    }
   }
   if (entry.kind != PictureKind::OkButton) {
     entry.accepted = entry.text == (entry.kind == PictureKind::Captcha ? picture->text : pin);
@@ -256,9 +282,9 @@ Answer AnswerInput(const AppletMessage& message, std::string_view pin) {
   applet->entries.push_back(entry);
 
   const std::string_view verdict = entry.accepted ? kAccepted : kRefused;
-  Bytes reply(verdict.begin(), verdict.end());
-  reply.push_back(0);
-  return {.data = reply};
+  answer.data.assign(verdict.begin(), verdict.end());
+  answer.data.push_back(0);
+  return answer;
 }
 
 // The pictures stay: a cancel names none, and the host may have others on its screen.

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "sim/base/secret_watch.h"
 #include "sim/firmware/firmware.h"
 #include "sim/firmware/wire.h"
 
@@ -17,6 +20,8 @@ inline constexpr uint32_t kStatusNotImplemented = 14;
 struct Answer {
   uint32_t status = 0;
   Bytes data = {};
+  // What of the request the host must forget once the answer reaches it as it was given.
+  std::vector<std::pair<SecretKind, Bytes>> secrets = {};
 };
 
 // Each throws Malformed.

@@ -45,7 +45,8 @@ Bytes ElementsValue(const std::vector<RECT>& elements) {
 }  // namespace
 
 StreamFrame MakeFrame(int width, int height, const std::vector<RECT>& elements) {
-  StreamFrame frame{.bytes = {}, .key = NewKey(), .picture = DrawFrame(width, height, elements)};
+  StreamFrame frame{
+      .bytes = {}, .key = NewKey(SecretKind::StreamKey), .picture = DrawFrame(width, height, elements)};
   const Block iv = NewIv();
 
   Bytes payload;

@@ -6,6 +6,7 @@
 
 #include "sim/base/faults.h"
 #include "sim/base/simulator.h"
+#include "sim/base/stack.h"
 #include "sim/base/state.h"
 #include "sim/firmware/firmware.h"
 #include "sim/firmware/messages.h"
@@ -135,7 +136,7 @@ Result SendAndReceive(void* library, uint64_t session, uint32_t command_id, Tran
   if (!found) return kNoSuchSession;
   if (!found->alive) return kSessionAborted;
   const std::string pin = Locked<Service>()->settings.pin;
-  return firmware::Deliver(session, command_id, *transfer, pin);
+  return OnOwnStack([&] { return firmware::Deliver(session, command_id, *transfer, pin); });
 }
 
 Result GetSessionInfo(void* library, uint64_t session, SessionInfo* info) {

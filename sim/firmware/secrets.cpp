@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "sim/base/heap.h"
+#include "sim/base/secret_watch.h"
 
 namespace sim::firmware {
 namespace {
@@ -27,9 +27,9 @@ int RandomBetween(int low, int high) {
   return std::uniform_int_distribution(low, high)(random);
 }
 
-Block NewKey() {
+Block NewKey(SecretKind kind) {
   const auto key = RandomValue<Block>();
-  WatchSecret(key);
+  WatchSecret(kind, key);
   return key;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "sim/base/secret_watch.h"
 #include "sim/driver/ciphers.h"
 #include "sim/firmware/firmware.h"
 #include "sim/firmware/wire.h"
@@ -22,8 +23,8 @@ struct Random {
 // Both ends included.
 int RandomBetween(int low, int high);
 
-// The heap watch looks out for the key.
-Block NewKey();
+// The secret watch looks out for the key.
+Block NewKey(SecretKind kind = SecretKind::ImageKey);
 Block NewIv();
 
 Bytes Encrypt(const Picture& picture, const Block& key, const Block& iv);

@@ -2,6 +2,7 @@
 
 #include "fixtures.h"
 #include "samples.h"
+#include "sim/base/secret_watch.h"
 
 namespace qiv::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_P(Channel, ACaptchaGoesAsOneBytePerCharacter) {
 TEST_P(Channel, LeavesNoInputOnTheHeap) {
   ASSERT_EQ(Show(QIV_IMAGE_CAPTCHA), QIV_S_SUCCESS);
   constexpr uint8_t kSecret[] = {'s', 'e', 'c', 'r', 'e', 't', '4', '2'};
-  sim::WatchSecret(kSecret);
+  sim::WatchSecret(sim::SecretKind::ButtonIndexes, kSecret);
   EXPECT_EQ(m_channel.SubmitCaptchaString(8, L"secret42"), QIV_S_SUCCESS);
   EXPECT_EQ(m_channel.SubmitClickInput(1, std::nullopt, kSecret, 4), QIV_S_SUCCESS);
 }

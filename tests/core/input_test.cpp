@@ -1,11 +1,14 @@
 // The life of the clicks on a PIN pad, which is the same on both renderers.
 
+#include "sim/base/secret_watch.h"
+#include "sim/base/simulator.h"
 #include "support/host_test.h"
 
 namespace qiv::test {
 namespace {
 
 using testing::ElementsAre;
+using testing::IsEmpty;
 
 class Input : public HostTest {
  protected:
@@ -71,6 +74,23 @@ TEST_F(Input, TheFirstClickOnAButtonIsUniqueUntilTheClicksAreForgotten) {
   }
   EXPECT_EQ(Submit(), "5");
   EXPECT_EQ(ClickEx('5'), QIV_E_VALID_UNIQUE_MOUSE_INPUT);
+}
+
+TEST_F(Input, ClearedClicksAreWipedAtOnce) {
+  constexpr std::string_view kDigits = "271828";
+  ClickDigits(kDigits);
+  std::vector<uint8_t> kept;  // as the pad keeps them: x and y in the halves of a little-endian word
+  for (const char digit : kDigits) {
+    const POINT centre = sim::ButtonOfDigit(digit).Centre();
+    for (const LONG half : {centre.x, centre.y}) {
+      kept.insert(kept.end(), {static_cast<uint8_t>(half), static_cast<uint8_t>(half >> 8)});
+    }
+  }
+  sim::WatchSecret(sim::SecretKind::Clicks, kept);
+  ASSERT_TRUE(sim::HeapHoldsSecret()) << "the pad keeps its clicks so";
+
+  EXPECT_EQ(QIVClearInput(m_session, kImageId), QIV_S_SUCCESS);
+  EXPECT_THAT(sim::TakeViolations(), IsEmpty());
 }
 
 TEST_F(Input, APadKeeps128Clicks) {

@@ -1,6 +1,6 @@
 // Standard images through the built DLL: what the window shows, and what the applet is told.
 
-#include "sim/base/heap.h"
+#include "sim/base/secret_watch.h"
 #include "support/host_test.h"
 
 namespace qiv::test {

@@ -7,6 +7,7 @@
 #include "platform/maker_ids.h"
 #include "sim/base/faults.h"
 #include "sim/base/heap.h"
+#include "sim/base/secret_watch.h"
 #include "sim/base/simulator.h"
 #include "sim/driver/channel.h"
 #include "sim/driver/crypto_session.h"
@@ -91,7 +92,7 @@ TEST_F(AuthHelperTest, FreesNoMemoryThatHoldsTheSessionKey) {
   sim::PresetGeneratedKey(kKey);
   ASSERT_EQ(Init(DriverCertificate()), S_OK);
   sim::WatchHeap(GetModuleHandleW(nullptr));
-  sim::WatchSecret(kKey);
+  sim::WatchSecret(sim::SecretKind::ChannelKey, kKey);
 
   EXPECT_EQ(helper.PrepareAuthSignature(wrapped.data()), S_OK);
   sim::FailCall("BCryptEncrypt", {.skip = 1});

@@ -1,6 +1,7 @@
 #include "support/host_test.h"
 
 #include "sim/base/heap.h"
+#include "sim/base/secret_watch.h"
 
 namespace qiv::test {
 namespace {
@@ -16,6 +17,7 @@ QivPoint ToQivPoint(POINT point) {
 HostTest::HostTest(uint32_t load_mode) : SimulatedTest(TheDll()), m_loadMode(load_mode) {
   SimulateMachine();
   sim::WatchHeap(TheDll());
+  sim::WatchExports(GetModuleHandleW(nullptr), TheDll());
   RegDeleteKeyW(HKEY_LOCAL_MACHINE, kSettingsKey);
 }
 

@@ -11,8 +11,8 @@
 
 namespace qiv::test {
 
-// A simulated machine and a 400 x 500 window. The DLL's heap is watched, and the library is unloaded at the
-// end.
+// A simulated machine and a 400 x 500 window. The DLL's heap is watched, and so is the stack of every call to
+// its exports; the library is unloaded at the end.
 class HostTest : public SimulatedTest {
  protected:
   // Where a 300 x 400 image at its own size has its top-left corner.
