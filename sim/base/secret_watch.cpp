@@ -231,8 +231,9 @@ void SearchForStrays(std::span<const uint8_t> argument) {
     if (HasCopy(stack, secret.bytes, strays_in(stack))) {
       ReportViolation(Describe(secret.kind) + " astray on the stack" + when);
     }
-    if (HeapHasCopy(secret.bytes, strays_in))
+    if (HeapHasCopy(secret.bytes, strays_in)) {
       ReportViolation(Describe(secret.kind) + " astray in the heap" + when);
+    }
   }
 }
 
