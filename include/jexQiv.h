@@ -456,7 +456,10 @@ QivResultType QIVRepaintImage(uint32_t SessionHandle, uint32_t QivImageId);
  */
 QivResultType QIVReleaseImage(uint32_t SessionHandle, uint32_t QivImageId);
 
-/* QIVReleaseImage with a REFRESH_BK_ value of the host's choice in place of REFRESH_BK_D3D_FILL. */
+/*
+ * QIVReleaseImage with a REFRESH_BK_ value of the host's choice in place of REFRESH_BK_D3D_FILL. A button of
+ * a pad on screen leaves its place to the background whatever the value, and the others stay.
+ */
 QivResultType QIVReleaseImageEx(uint32_t SessionHandle, uint32_t QivImageId, uint32_t RefreshBkType);
 
 /* ---- Input -------------------------------------------------------------------------------------------- */

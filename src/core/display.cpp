@@ -125,6 +125,7 @@ QivResultType JexQiv::UseKey(ByteView key) {
 }
 
 void JexQiv::SetIndependentBtns(bool on) {
+  ++m_nPadsShown;
   m_bIndependentBtns = on;
   m_spGlym->SetIndependentBtns(on);
   if (!on) ForgetIndependentPad();

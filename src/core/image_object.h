@@ -71,8 +71,12 @@ struct QivImageObject : RenderedImage {
   void FreeBuffers();
 
   ImageTraits m_traits;
-  // Where the pad shows it, if it is a button of an independent-button pad.
-  std::optional<RECT> m_rcPadButton;
+  // If it is a button of an independent-button pad: where the pad shows it, and which pad that is.
+  struct PadButton {
+    RECT place;
+    uint32_t pad;
+  };
+  std::optional<PadButton> m_padButton;
   float m_fScaleX = 1;
   float m_fScaleY = 1;
   std::vector<QivImageElement> m_pElements;      // scaled to the window

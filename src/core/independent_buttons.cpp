@@ -52,7 +52,7 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
     const RECT button = pad.ButtonRectAt(origin.x, origin.y);
     const Placement placement{button, pad.placement.client, pad.placement.scaled};
     AddImage(TraitsOf(pad.request, id), placement, nullptr, std::span(pad.reply.buttons).first(1))
-        .m_rcPadButton = button;
+        .m_padButton = QivImageObject::PadButton{button, m_nPadsShown};
   }
   return QIV_S_SUCCESS;
 }

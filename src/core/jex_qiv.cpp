@@ -161,7 +161,7 @@ std::optional<RECT> JexQiv::PlaceOf(const char* caller, const QivImageObject& im
 // A button of a pad lies where the host put it; any other image is centred, or stretched over the whole
 // client area.
 std::optional<RECT> JexQiv::DrawnPlaceOf(const char* caller, const QivImageObject& image) const {
-  if (image.m_rcPadButton) return image.m_rcPadButton;
+  if (image.m_padButton) return image.m_padButton->place;
   return image.m_bScaled ? ClientRect(caller) : PlaceOf(caller, image);
 }
 

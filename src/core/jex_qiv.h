@@ -187,6 +187,7 @@ class JexQiv {
   QivImageObject* m_pClickMarkImage = nullptr;  // the image whose click mark is on screen
 
   bool m_bIndependentBtns = false;
+  uint32_t m_nPadsShown = 0;  // counts every picture that takes the window, so that a pad knows its own
   std::array<std::optional<RECT>, QIV_BUTTON_COUNT> m_ButtonRects;  // by the applet's button id
   SecretBytes m_PressedButtons;
 

@@ -92,13 +92,18 @@ QivResultType JexQiv::CancelAndDelete(QivImageObject& image, bool cancel, uint32
 
 void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) {
   if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
-  if (m_bIndependentBtns) Discard(m_PressedButtons);
-  if (image.m_rcPadButton) ForgetPadButton(*image.m_rcPadButton);
+  // A button of a pad that has given way to another picture is no longer on screen: its place, and the
+  // presses on it, belong to what came after.
+  const bool shown = !image.m_padButton || (m_bIndependentBtns && image.m_padButton->pad == m_nPadsShown);
+  if (m_bIndependentBtns && shown) Discard(m_PressedButtons);
+  if (image.m_padButton && shown) ForgetPadButton(image.m_padButton->place);
 
   // Only there: whatever else is on screen stays, the other buttons of a pad above all.
-  const std::optional<RECT> place = DrawnPlaceOf("JexQiv::DeleteQivImageObject", image);
+  const std::optional<RECT> place =
+      shown ? DrawnPlaceOf("JexQiv::DeleteQivImageObject", image) : std::nullopt;
   image.FreeBuffers();
   m_ImageMap.erase(uint32_t{image.m_traits.id});
+  if (!shown) return;
   m_spGlym->RefreshBackground(place ? &*place : nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false,
                               refresh_type);
 }

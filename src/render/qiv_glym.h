@@ -110,9 +110,9 @@ class QivGLYM {
                                bool draw_background, DWORD present_flags) = 0;
 
   // Fills the client area in the way that a REFRESH_BK_ value names. Other types do nothing, and so does
-  // REFRESH_BK_D3D_FILL with `gdi`. While a pad is on screen, REFRESH_BK_D3D_FILL draws it again, without
-  // the button whose place is `rect`: no later picture shows that button, nor the strip once no button is
-  // left. Otherwise only the Direct3D 9Ex fill keeps to `rect`.
+  // REFRESH_BK_D3D_FILL with `gdi`. While a pad is on screen, any type without `gdi` draws it again instead,
+  // without the button whose place is `rect`: no later picture shows that button, nor the strip once no
+  // button is left. Otherwise only the Direct3D 9Ex fill keeps to `rect`.
   virtual HRESULT RefreshBackground(const RECT* rect, COLORREF color, bool gdi, uint32_t type) noexcept = 0;
 
   // Mark the element at `rect`, in client coordinates, and take the mark away. Both give true when they FAIL.

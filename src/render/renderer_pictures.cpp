@@ -73,8 +73,11 @@ HRESULT Renderer::Refresh(const RECT* rect, COLORREF color, bool gdi, uint32_t t
                            rect ? trace::RefreshBackgroundEnter(trace::Fields(*rect), color, gdi, type)
                                 : m_dialect.null_pointer_event());
   HRESULT hr = S_OK;
-  if (type == REFRESH_BK_D3D_FILL && !gdi) {
-    hr = rect && ShowsPad() ? ErasePadButton(*rect) : FillBackground(rect, color);
+  if (rect && !gdi && ShowsPad()) {
+    // Whatever the fill, no later picture may show the button; the others stay.
+    hr = ErasePadButton(*rect);
+  } else if (type == REFRESH_BK_D3D_FILL && !gdi) {
+    hr = FillBackground(rect, color);
   } else if (type == REFRESH_BK_GDI_FILL && !ColorBackgroundGDI(Window(), m_rcClient, color)) {
     hr = E_FAIL;
   }

@@ -1,7 +1,9 @@
 // Extended images through the built DLL: in one piece, and as independent buttons.
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "support/host_test.h"
 
@@ -111,9 +113,18 @@ TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
 
 TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
   m_image.MakeButtonsIndependent();
-  const struct { bool strip, scaled; } cases[] = {{true, false}, {false, true}};
+  // Whatever fill the host asks for, the pad is what remains on screen.
+  const struct {
+    bool strip, scaled;
+    std::optional<uint32_t> refresh;  // for QIVReleaseImageEx
+  } cases[] = {{true, false, std::nullopt},
+               {false, true, std::nullopt},
+               {true, false, REFRESH_BK_GDI_FILL},
+               {false, false, 0}};
 
-  for (const auto& [strip, scaled] : cases) {
+  for (const auto& [strip, scaled, refresh] : cases) {
+    SCOPED_TRACE(testing::Message() << "strip " << strip << ", scaled " << scaled << ", refresh "
+                                    << refresh.value_or(REFRESH_BK_D3D_FILL));
     Open();
     m_image.params.ExtraBlock1 = strip ? &m_image.title : nullptr;
     m_image.params.ScaleToWindow = scaled;
@@ -123,7 +134,9 @@ TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
     std::vector<Placed> others = Parts();
     const char released_digit = others[kReleased].picture.buttons.at(0).digit;
     others.erase(others.begin() + kReleased);
-    ASSERT_EQ(QIVReleaseImage(m_session, kImageId + kReleased), QIV_S_SUCCESS);
+    ASSERT_EQ(refresh ? QIVReleaseImageEx(m_session, kImageId + kReleased, *refresh)
+                      : QIVReleaseImage(m_session, kImageId + kReleased),
+              QIV_S_SUCCESS);
     EXPECT_TRUE(Shows(others));
     for (const uint32_t id : {kImageId, QIV_ALL_IMAGES}) {
       EXPECT_EQ(QIVRepaintImage(m_session, id), QIV_S_SUCCESS);
@@ -141,6 +154,39 @@ TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
     EXPECT_EQ(Submit(), "");
     QIVDeInit(0);
   }
+}
+
+// A pad that has given way to another picture is no longer on screen, and its buttons' places are that
+// picture's: releasing one of them touches nothing there.
+TEST_P(ExtendedImages, ALeftOverButtonOfAnEarlierPadTouchesNothingThatCameAfter) {
+  Open();
+  m_image.MakeButtonsIndependent();
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  ASSERT_EQ(QIVReleaseImage(m_session, kImageId + 4), QIV_S_SUCCESS);
+
+  constexpr uint32_t kLaterPad = kImageId + 20;
+  m_image.params.AppParam = kLaterPad;
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+  const std::vector<Placed> later_pad = Parts();
+  const auto enter = [&](std::string_view digits) {
+    for (const char digit : digits) {
+      ASSERT_EQ(Click(PlaceOfDigit(digit, kOrigin), kLaterPad), QIV_E_VALID_MOUSE_INPUT) << digit;
+    }
+  };
+  enter("01234");
+  ASSERT_EQ(QIVReleaseImage(m_session, kImageId), QIV_S_SUCCESS);
+  EXPECT_TRUE(Shows(later_pad));
+  EXPECT_EQ(QIVRepaintImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+  EXPECT_TRUE(Shows(later_pad)) << "after a repaint";
+  enter("56789");
+  EXPECT_EQ(Submit(kLaterPad), "0123456789") << "the presses before the release are kept";
+
+  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK, kImageId + 40)), QIV_S_SUCCESS);
+  const std::vector<Placed> ok = {{sim::LastPicture(), kCentred}};
+  ASSERT_EQ(QIVReleaseImage(m_session, kImageId + 1), QIV_S_SUCCESS);
+  EXPECT_TRUE(Shows(ok));
+  EXPECT_EQ(QIVRepaintImage(m_session, kImageId + 40), QIV_S_SUCCESS);
+  EXPECT_TRUE(Shows(ok)) << "after a repaint";
 }
 
 TEST_P(ExtendedImages, EachPressedButtonIsMarked) {

@@ -138,7 +138,7 @@ class QivGLYMDX11 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
-  bool ShowsPad() const override { return m_padScene.has_value(); }
+  bool ShowsPad() const override { return GetIndependentBtns() && m_padScene.has_value(); }
   HRESULT ErasePadButton(const RECT& place) override;
   HRESULT BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene);
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);

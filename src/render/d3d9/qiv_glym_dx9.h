@@ -94,7 +94,7 @@ class QivGLYMDX9 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
-  bool ShowsPad() const override { return m_pExTargetSurface != nullptr; }
+  bool ShowsPad() const override { return GetIndependentBtns() && m_pExTargetSurface != nullptr; }
   HRESULT ErasePadButton(const RECT& place) override;
   HRESULT CreateDxvaProcessor(const OperationLog& log, PixelSize size, UINT substreams);
   HRESULT CreateDxvaSurface(const OperationLog& log, PixelSize size, DWORD usage, Surface& surface);
