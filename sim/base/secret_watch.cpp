@@ -6,6 +6,7 @@
 #include <deque>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "jexQiv.h"
@@ -117,13 +118,14 @@ std::atomic<HMODULE> g_library;
 thread_local int t_exportDepth;
 thread_local const uint8_t* t_hostFrame;
 
-// The secrets that outlive a call are searched for when it returns, and input then forgotten.
-void SearchAfter(std::string_view export_name) {
+// The secrets that outlive a call are searched for when it returns, and input then forgotten. Input is
+// searched for only after a call that succeeded: one that failed keeps it, to be sent again.
+void SearchAfter(std::string_view export_name, bool succeeded) {
   const Bytes stack = WrittenPart(CallerDeadStack());
   const Locked<Watch> watch;
   const std::string when = " when " + std::string(export_name) + " returned";
   for (const Watched& secret : watch->secrets) {
-    if (secret.kind == SecretKind::ChannelKey) continue;
+    if (secret.kind == SecretKind::ChannelKey || (!secret.IsKey() && !succeeded)) continue;
     if (HasCopy(stack, secret.bytes)) ReportViolation(Describe(secret.kind) + " left on the stack" + when);
     if (HeapHasCopy(secret.bytes)) ReportViolation(Describe(secret.kind) + " left in the heap" + when);
   }
@@ -148,7 +150,9 @@ class ExportCall {
   template <typename Result>
   Result Returned(const char* name, Result result) const {
     if (--t_exportDepth != 0) return result;
-    OnOwnStack([name] { SearchAfter(name); });
+    bool succeeded = true;
+    if constexpr (std::is_same_v<Result, QivResultType>) succeeded = result == QIV_S_SUCCESS;
+    OnOwnStack([name, succeeded] { SearchAfter(name, succeeded); });
     t_hostFrame = nullptr;
     return result;
   }
@@ -217,6 +221,8 @@ void SearchForStrays(std::span<const uint8_t> argument) {
   if (!t_hostFrame) return;
   const Bytes stack = CallerLiveStack(t_hostFrame);
   if (stack.empty()) return;
+  // Beneath the live frames lie those that returned during the call; the dead stack was wiped when it began.
+  const Bytes returned = WrittenPart(CallerDeadStack());
 
   const auto outside_argument = [&](const uint8_t* at) {
     return at < argument.data() || at >= argument.data() + argument.size();
@@ -228,7 +234,7 @@ void SearchForStrays(std::span<const uint8_t> argument) {
     const auto strays_in = [&](Bytes region) {
       return [&, region](const uint8_t* at) { return outside_argument(at) && !secret.IsInPlace(region, at); };
     };
-    if (HasCopy(stack, secret.bytes, strays_in(stack))) {
+    if (HasCopy(stack, secret.bytes, strays_in(stack)) || HasCopy(returned, secret.bytes)) {
       ReportViolation(Describe(secret.kind) + " astray on the stack" + when);
     }
     if (HeapHasCopy(secret.bytes, strays_in)) {

@@ -154,7 +154,8 @@ host::Result Deliver(uint64_t session, uint32_t command_id, host::Transfer& tran
               transfer.reply);
   transfer.reply_size = misbehaviour.received_length.value_or(reply->size());
   // A host that gets a spoilt answer keeps its input, to send it again.
-  if (!misbehaviour.reply && !misbehaviour.received_length && misbehaviour.missing_bytes == 0) {
+  if (!misbehaviour.reply && !misbehaviour.received_length && misbehaviour.missing_bytes == 0 &&
+      misbehaviour.unwritten_bytes == 0) {
     for (const auto& [kind, secret] : answer.secrets) WatchInput(kind, secret);
   }
   return host::kSuccess;

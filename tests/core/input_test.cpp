@@ -125,6 +125,16 @@ TEST_F(Input, AFailedSubmissionKeepsTheClicksAndOneWithResponseRetiresThePad) {
   }
 }
 
+// The applet got the clicks, but the library could not read its answer: they are kept, to be sent again.
+TEST_F(Input, AnAnswerThatCannotBeReadKeepsTheClicks) {
+  ClickDigits("2468");
+  sim::MisbehaveOn(sim::AppletRequest::Input, {.unwritten_bytes = 14});
+  EXPECT_NE(QIVSubmitInput(m_session, kImageId, 0, nullptr), QIV_S_SUCCESS);
+  sim::TakeEntries();
+  sim::MisbehaveOn(sim::AppletRequest::Input, {});
+  EXPECT_EQ(Submit(), "2468");
+}
+
 TEST_F(Input, ElementIdsOutlastSubmissionsAndCanBeCompared) {
   ClickButtons({1, 2, 3});
   Submit();
