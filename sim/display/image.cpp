@@ -10,7 +10,6 @@ namespace sim {
 namespace {
 
 constexpr UINT kLongestSide = 16384;
-constexpr UINT kPitchStep = 64;
 
 Pixel ByteOf(float fraction) {
   return static_cast<Pixel>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 255));
@@ -29,7 +28,7 @@ bool Image::IsValidSize(UINT width, UINT height) {
 Image::Image(UINT width, UINT height, Traits traits)
     : m_width(width),
       m_height(height),
-      m_pitch((row_size() / kPitchStep + 1) * kPitchStep),
+      m_pitch(PitchOf(width)),
       m_traits(traits),
       m_memory(size_t{m_pitch} * height) {}
 

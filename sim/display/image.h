@@ -17,6 +17,12 @@ inline constexpr Pixel kOpaqueBlack = 0xFF000000;
 // Each part runs from 0 to 1.
 Pixel PixelOf(float red, float green, float blue, float alpha);
 
+// The bytes from one row of an image to the next: beyond its pixels, up to the next multiple of 64.
+constexpr UINT PitchOf(UINT width) {
+  constexpr UINT kPitchStep = 64;
+  return (width * UINT{sizeof(Pixel)} / kPitchStep + 1) * kPitchStep;
+}
+
 class Image {
  public:
   struct Traits {

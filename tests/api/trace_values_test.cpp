@@ -7,7 +7,9 @@
 #include <thread>
 
 #include "render/qiv_caps.h"
+#include "sim/display/image.h"
 #include "sim/display/machine.h"
+#include "sim/display/rectangles.h"
 #include "sim/driver/driver.h"
 #include "support/event_table.h"
 #include "support/host_test.h"
@@ -16,6 +18,8 @@ namespace qiv::test {
 namespace {
 
 using namespace std::chrono_literals;
+using sim::Height;
+using sim::Width;
 
 // What framing adds to the payload of a request, and the room that a reply takes beyond its data.
 constexpr uint32_t kRequestFraming = 19;
@@ -33,9 +37,6 @@ constexpr uint32_t kPadReply = 308;
 constexpr uint8_t kStandardWindow = 1;
 constexpr uint8_t kExtendedWindow = 6;
 
-constexpr uint32_t kBytesPerPixel = 4;
-// The simulated video memory pads each row to the next multiple of this above its length.
-constexpr uint32_t kPitchStep = 64;
 // What a frame's elements are marked with: a square of white.
 constexpr uint16_t kFrameMarkSize = 16;
 constexpr COLORREF kFrameMarkColor = 0xFFFFFF;
@@ -46,23 +47,16 @@ constexpr QivCaps kWindowCaps = kDisplayCaps | QIV_CAPS_WINDOW_ON_DISPLAY | QIV_
                                 QIV_CAPS_WINDOW_DISPLAY_FOUND | QIV_CAPS_WINDOW_FITS;
 
 uint32_t RowSize(LONG width) {
-  return static_cast<uint32_t>(width) * kBytesPerPixel;
+  return static_cast<uint32_t>(width) * sizeof(sim::Pixel);
 }
 
+// As the simulated video memory lays out rows.
 uint32_t PitchOf(LONG width) {
-  return (RowSize(width) / kPitchStep + 1) * kPitchStep;
+  return sim::PitchOf(static_cast<UINT>(width));
 }
 
 RECT Sized(LONG left, LONG top, LONG width, LONG height) {
   return {left, top, left + width, top + height};
-}
-
-LONG Width(const RECT& rect) {
-  return rect.right - rect.left;
-}
-
-LONG Height(const RECT& rect) {
-  return rect.bottom - rect.top;
 }
 
 // The order of the rectangles of Enter events.
