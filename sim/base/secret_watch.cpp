@@ -58,12 +58,12 @@ std::string_view AsText(Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
-bool HasCopy(Bytes region, std::string_view secret) {
-  return AsText(region).find(secret) != std::string_view::npos;
-}
+constexpr auto kEveryCopy = [](const uint8_t*) { return true; };
+constexpr auto kEveryCopyIn = [](Bytes) { return kEveryCopy; };
 
 // Whether some copy of `secret` in `region` is one that `counts`.
-bool HasCopy(Bytes region, std::string_view secret, const auto& counts) {
+template <typename Counts = decltype(kEveryCopy)>
+bool HasCopy(Bytes region, std::string_view secret, const Counts& counts = kEveryCopy) {
   const std::string_view text = AsText(region);
   for (size_t at = text.find(secret); at != text.npos; at = text.find(secret, at + 1)) {
     if (counts(region.data() + at)) return true;
@@ -71,14 +71,9 @@ bool HasCopy(Bytes region, std::string_view secret, const auto& counts) {
   return false;
 }
 
-bool HeapHasCopy(std::string_view secret) {
-  bool found = false;
-  VisitHeapBlocks([&](Bytes block) { found = found || HasCopy(block, secret); });
-  return found;
-}
-
 // `counts_in` is given the block, and gives what counts there.
-bool HeapHasCopy(std::string_view secret, const auto& counts_in) {
+template <typename CountsIn = decltype(kEveryCopyIn)>
+bool HeapHasCopy(std::string_view secret, const CountsIn& counts_in = kEveryCopyIn) {
   bool found = false;
   VisitHeapBlocks([&](Bytes block) { found = found || HasCopy(block, secret, counts_in(block)); });
   return found;
@@ -210,6 +205,8 @@ const Redirect kExports[] = {
     Hooked<"QIVWindowMove", decltype(QIVWindowMove)>(),
 };
 
+}  // namespace
+
 // ---- The driver's moments ----
 
 // When the driver takes a key, the key lies in the argument of the call, and perhaps still in the reply that
@@ -217,7 +214,7 @@ const Redirect kExports[] = {
 // buffer, above the library's frames. Those copies are alive and needed. Any other copy, of that key or of
 // another, is one that an earlier step should have wiped: a frame that has returned leaves its bytes in the
 // stack, beneath or within the frames that are alive now.
-void SearchForStrays(std::span<const uint8_t> argument) {
+void CheckKeyTaken(std::span<const uint8_t> argument) {
   if (!t_hostFrame) return;
   const Bytes stack = CallerLiveStack(t_hostFrame);
   if (stack.empty()) return;
@@ -242,8 +239,6 @@ void SearchForStrays(std::span<const uint8_t> argument) {
     }
   }
 }
-
-}  // namespace
 
 void WatchSecret(SecretKind kind, std::span<const uint8_t> secret) {
   const Locked<Watch> watch;
@@ -273,10 +268,6 @@ bool HoldsSecret(std::span<const uint8_t> bytes) {
 bool HeapHoldsSecret() {
   const Locked<Watch> watch;
   return std::ranges::any_of(watch->secrets, [](const Watched& secret) { return HeapHasCopy(secret.bytes); });
-}
-
-void CheckKeyTaken(std::span<const uint8_t> argument) {
-  SearchForStrays(argument);
 }
 
 void WatchExports(HMODULE host, HMODULE library) {
