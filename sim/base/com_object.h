@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "sim/base/faults.h"
+#include "sim/base/secret_watch.h"
 #include "sim/base/simulator.h"
 #include "sim/base/stack.h"
 
@@ -129,6 +130,7 @@ struct Thunk<Slot, Method, Result (*Table::*)(Self*, Args...)> {
       if (const auto fault = InjectedFault(NameOf<Slot>(), E_FAIL)) return static_cast<HRESULT>(*fault);
     }
     const auto serve = [&] {
+      CheckTakenKeysGone();
       return (static_cast<decltype(ClassOf(Method))>(&Facet<Self>::Owner(self))->*Method)(args...);
     };
     return OnOwnStack(serve);

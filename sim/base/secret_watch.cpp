@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "jexQiv.h"
@@ -50,9 +51,17 @@ struct Watched {
 
 struct Watch {
   std::deque<Watched> secrets;
+  // The keys that the driver took during the export that runs on that thread, which must be gone by the
+  // library's next call to the driver or the firmware.
+  std::vector<Watched> taken;
+  DWORD taken_on = 0;
 };
 
-const OnReset kReset([] { Locked<Watch>()->secrets.clear(); });
+const OnReset kReset([] {
+  const Locked<Watch> watch;
+  watch->secrets.clear();
+  watch->taken.clear();
+});
 
 std::string_view AsText(Bytes bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -134,6 +143,7 @@ class ExportCall {
   ExportCall() {
     if (t_exportDepth++ != 0) return;
     t_hostFrame = reinterpret_cast<const uint8_t*>(this);
+    Locked<Watch>()->taken.clear();
     OnOwnStack([] {
       const std::span<uint8_t> dead = CallerDeadStack();
       std::fill(dead.begin(), dead.end(), uint8_t{0});
@@ -237,6 +247,31 @@ void CheckKeyTaken(std::span<const uint8_t> argument) {
     if (HeapHasCopy(secret.bytes, strays_in)) {
       ReportViolation(Describe(secret.kind) + " astray in the heap" + when);
     }
+    if (secret.IsKey() && HasCopy(argument, secret.bytes)) {
+      watch->taken.push_back(secret);
+      watch->taken_on = GetCurrentThreadId();
+    }
+  }
+}
+
+// Once the driver has a key, the library has no more use for it: neither the argument nor the reply that
+// brought it may still hold it, nor the frames that have returned since.
+void CheckTakenKeysGone() {
+  if (!t_hostFrame) return;
+  std::vector<Watched> taken;
+  {
+    const Locked<Watch> watch;
+    if (watch->taken.empty() || watch->taken_on != GetCurrentThreadId()) return;
+    taken = std::exchange(watch->taken, {});
+  }
+  const Bytes stack = CallerLiveStack(t_hostFrame);
+  const Bytes returned = WrittenPart(CallerDeadStack());
+  const std::string when = " at the library's next call after the driver took it";
+  for (const Watched& key : taken) {
+    if (HasCopy(stack, key.bytes) || HasCopy(returned, key.bytes)) {
+      ReportViolation(Describe(key.kind) + " left on the stack" + when);
+    }
+    if (HeapHasCopy(key.bytes)) ReportViolation(Describe(key.kind) + " left in the heap" + when);
   }
 }
 

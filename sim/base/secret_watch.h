@@ -13,8 +13,9 @@ namespace sim {
 enum class SecretKind { ChannelKey, ImageKey, StreamKey, Clicks, ButtonIndexes };
 
 // Names bytes that must be wiped before their memory is freed. Beyond that, until the next Reset():
-// - A key must be gone from the heap and from the stack whenever an export of the library returns, and may be
-//   held only where CheckKeyTaken allows when the driver takes a key.
+// - A key must be gone from the heap and from the stack whenever an export of the library returns, may be
+//   held only where CheckKeyTaken allows when the driver takes a key, and must be gone at the library's next
+//   call to the driver or the firmware after that.
 // - Input is looked for when the export during which it was named returns, and then no more: the same places
 //   may be clicked again.
 // - A channel key belongs to the library while its session lasts; only freed blocks are searched for it.
@@ -39,6 +40,11 @@ bool HeapHoldsSecret();
 // the messages that handed them out; any other copy was left by an earlier step. Runs on the simulator's own
 // stack (stack.h).
 void CheckKeyTaken(std::span<const uint8_t> argument);
+
+// For the driver and the firmware, as the library calls one of them: the keys that the driver took earlier in
+// the same export must be gone from the library's frames and heap, wherever they were. Runs on the
+// simulator's own stack.
+void CheckTakenKeysGone();
 
 // From now on each call that `host` makes to an export of `library` starts with the dead part of the stack
 // beneath it wiped, and ends with a search of what the call left there, and of the heap, for watched keys

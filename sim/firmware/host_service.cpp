@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "sim/base/faults.h"
+#include "sim/base/secret_watch.h"
 #include "sim/base/simulator.h"
 #include "sim/base/stack.h"
 #include "sim/base/state.h"
@@ -129,6 +130,7 @@ Result CloseSession(void* library, uint64_t* session) {
 Result SendAndReceive(void* library, uint64_t session, uint32_t command_id, Transfer* transfer,
                       void* reserved) {
   const Inside inside;
+  OnOwnStack(CheckTakenKeysGone);
   const bool well_formed = IsReady(library) && IsSound(transfer) && !reserved;
   if (const auto refusal = Refusal("KYH_SendAndRecv2", well_formed)) return *refusal;
 
