@@ -141,7 +141,7 @@ enum
 #define QIV_FLAG_INDEPENDENT_BUTTONS 0x4u /* clicks are submitted as button ids; give ButtonPositions too */
 #define QIV_FLAG_SUBMIT_EX 0x8u           /* QIVSubmitInput uses the applet's extended submission */
 
-/* How QIVReleaseImageEx repaints. Any other value leaves the window as it is. */
+/* How QIVReleaseImageEx fills the place of an image. Any other value fills it as REFRESH_BK_D3D_FILL does. */
 #define REFRESH_BK_D3D_FILL 2u /* with the background colour, through Direct3D */
 #define REFRESH_BK_GDI_FILL 3u /* with the background colour, through GDI */
 
@@ -369,8 +369,10 @@ QivResultType QIVRegisterEvents(uint32_t SessionHandle, const uint32_t* pEventMa
  * stretched over the client area when not. On the Direct3D 9Ex renderer it appears with the next
  * QIVRepaintImage. The length is that of the record and its logo. The reserved arguments are only traced.
  *
- * A session may hold several images, but its window shows one at a time, and the Direct3D 11 renderer can
- * show only the latest.
+ * A session may hold several images, but its window shows one picture at a time: the latest, or on the
+ * Direct3D 9Ex renderer an earlier image that QIVRepaintImage has brought back. Clicks count only on it. A
+ * refused call leaves the window, its images and their clicks as they were; one that took the window but
+ * could not draw the new picture leaves the background, and no image.
  *
  * QIV_E_INVALID_PARAMS              the length does not match the logo
  * QIV_E_LOGO_IMAGE_SIZE_MAX         it exceeds QIV_MAX_PARAMETERS_LENGTH
@@ -394,7 +396,8 @@ QivResultType QIVCreateStdImage(uint32_t SessionHandle, const QivImagePosition* 
  *
  * With ButtonPositions, give QIV_FLAG_INDEPENDENT_BUTTONS too, and a ButtonWidth that is a multiple of 4. The
  * buttons become ten images with the ids AppParam to AppParam + 9, and a strip needs the next id to be free.
- * Pick one of the ten for all the clicks, and release them with QIV_ALL_IMAGES, also after a failure.
+ * Pick one of the ten for all the clicks, and release them with QIV_ALL_IMAGES. A call that fails leaves
+ * none of them.
  *
  * The statuses are those of QIVCreateStdImage, except:
  *
@@ -441,24 +444,30 @@ QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const 
                              uint32_t BufferSize, const uint8_t* pBuffer);
 
 /*
- * Presents an image, or QIV_ALL_IMAGES, again; call it on WM_PAINT. When all images are asked for and there
- * is none, it paints the background and answers QIV_E_INVALID_IMAGE_ID.
+ * Presents an image, or QIV_ALL_IMAGES, again; call it on WM_PAINT. All images are those of the picture that
+ * the window shows; when there is none, it paints the background and answers QIV_E_INVALID_IMAGE_ID. An
+ * image that another picture has replaced comes back only on the Direct3D 9Ex renderer, and not as a button
+ * of a pad; else the window shows the background until its picture is asked for again.
  *
  * QIV_E_CANNOT_DISPLAY_IMAGE    an image could not be presented
  */
 QivResultType QIVRepaintImage(uint32_t SessionHandle, uint32_t QivImageId);
 
 /*
- * Ends an image, or QIV_ALL_IMAGES, and fills its place with the background colour: a button of a pad leaves
- * the others on screen, and the strip goes with the last. The applet is told to cancel, unless the latest
- * image was a frame. The image is gone even when the applet's answer is a failure, and with QIV_ALL_IMAGES
- * that answer is not passed on.
+ * Ends an image, or QIV_ALL_IMAGES. An image on screen leaves its place to the background colour: a button of
+ * a pad leaves the others on screen, and the strip goes with the last; all images fill the window once. An
+ * image that another picture has replaced changes nothing on screen. The applet is told to cancel, unless the
+ * latest image was a frame. The image is gone even when the applet's answer is a failure, and with
+ * QIV_ALL_IMAGES that answer is not passed on.
+ *
+ * QIV_E_CANNOT_DISPLAY_IMAGE    the place of the image could not be filled
  */
 QivResultType QIVReleaseImage(uint32_t SessionHandle, uint32_t QivImageId);
 
 /*
- * QIVReleaseImage with a REFRESH_BK_ value of the host's choice in place of REFRESH_BK_D3D_FILL. A button of
- * a pad on screen leaves its place to the background whatever the value, and the others stay.
+ * QIVReleaseImage with a REFRESH_BK_ value of the host's choice in place of REFRESH_BK_D3D_FILL. Whatever the
+ * value, the image leaves the screen, and a button of a pad leaves its place to the background while the
+ * others stay.
  */
 QivResultType QIVReleaseImageEx(uint32_t SessionHandle, uint32_t QivImageId, uint32_t RefreshBkType);
 
@@ -468,7 +477,7 @@ QivResultType QIVReleaseImageEx(uint32_t SessionHandle, uint32_t QivImageId, uin
  * A press of the mouse button. A pressed button of the image is marked until the release.
  *
  * QIV_E_VALID_MOUSE_INPUT        it hit a button, or an image that has none
- * QIV_E_INVALID_MOUSE_INPUT      it missed, or the image is a captcha
+ * QIV_E_INVALID_MOUSE_INPUT      it missed, the image is a captcha, or another picture has replaced it
  * QIV_E_CLICK_INPUT_COUNT_MAX    128 clicks are kept already; no limit for frames and independent buttons
  * QIV_E_INVALID_IMAGE            QIVSubmitInputAndGetResponse has retired the image
  */

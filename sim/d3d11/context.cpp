@@ -39,6 +39,8 @@ Context::Context(ComObject& device) : DeviceChild(device) {
   Answer<ID3D11DeviceContext>(IID_ID3D11DeviceContext);
   Serve<&ID3D11DeviceContextVtbl::OMSetRenderTargets, &Context::SetRenderTargets>();
   Serve<&ID3D11DeviceContextVtbl::ClearRenderTargetView, &Context::ClearRenderTarget>();
+  Answer<ID3D11DeviceContext1>(IID_ID3D11DeviceContext1);
+  Serve<&ID3D11DeviceContext1Vtbl::ClearView, &Context::ClearView>();
 
   using Video = ID3D11VideoContextVtbl;
   Answer<ID3D11VideoContext>(IID_ID3D11VideoContext);
@@ -70,6 +72,21 @@ void Context::ClearRenderTarget(ID3D11RenderTargetView* view, const FLOAT* rgba)
   const Turn turn;
   const auto* target = ChildOf<RenderTargetView>(device(), view, "the view to clear");
   if (target) Fill(target->image(), target->image().bounds(), PixelOf(rgba[0], rgba[1], rgba[2], rgba[3]));
+}
+
+// Of the views that the driver has, only a render target's can be cleared.
+void Context::ClearView(ID3D11View* view, const FLOAT* rgba, const D3D11_RECT* rects, UINT count) {
+  const Turn turn;
+  const auto* target = ChildOf<RenderTargetView>(device(), reinterpret_cast<ID3D11RenderTargetView*>(view),
+                                                 "the view to clear");
+  if (!target) return;
+  const Pixel color = PixelOf(rgba[0], rgba[1], rgba[2], rgba[3]);
+  const RECT bounds = target->image().bounds();
+  if (count == 0) Fill(target->image(), bounds, color);
+  for (const D3D11_RECT& rect : std::span(rects, count)) {
+    RECT area{};
+    if (IntersectRect(&area, &rect, &bounds)) Fill(target->image(), area, color);
+  }
 }
 
 HRESULT Context::NegotiateChannelKey(ID3D11AuthenticatedChannel* channel, UINT size, void* data) {

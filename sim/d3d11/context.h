@@ -9,13 +9,16 @@ namespace sim::d3d11 {
 
 class VideoProcessor;
 
-class Context : public Com<ID3D11DeviceContext, ID3D11VideoContext, ID3D11VideoContext1>, public DeviceChild {
+class Context
+    : public Com<ID3D11DeviceContext, ID3D11DeviceContext1, ID3D11VideoContext, ID3D11VideoContext1>,
+      public DeviceChild {
  public:
   explicit Context(ComObject& device);
 
  private:
   void SetRenderTargets(UINT count, ID3D11RenderTargetView* const* views, ID3D11DepthStencilView* depth);
   void ClearRenderTarget(ID3D11RenderTargetView* view, const FLOAT* rgba);
+  void ClearView(ID3D11View* view, const FLOAT* rgba, const D3D11_RECT* rects, UINT count);
 
   HRESULT NegotiateChannelKey(ID3D11AuthenticatedChannel* channel, UINT size, void* data);
   HRESULT QueryChannel(ID3D11AuthenticatedChannel* channel, UINT input_size, const void* input,

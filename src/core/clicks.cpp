@@ -24,7 +24,8 @@ QivResultType JexQiv::MouseDown(uint32_t id, QivPoint point) {
 
   QivImageObject* image = nullptr;
   if (const auto status = FindClickableImage(id, image)) return status;
-  const bool hit = m_bIndependentBtns ? PressIndependentButton(*image, point) : PressImage(*image, point);
+  const bool hit =
+      m_screen.m_bIndependentBtns ? PressIndependentButton(*image, point) : PressImage(*image, point);
   return hit ? QIV_E_VALID_MOUSE_INPUT : QIV_E_INVALID_MOUSE_INPUT;
 }
 
@@ -33,7 +34,7 @@ QivResultType JexQiv::MouseUp(uint32_t id, QivPoint point) {
   if (const auto status = FindClickableImage(id, image)) return status;
   if (image->m_nPressed == kNothingPressed) return QIV_E_INVALID_MOUSE_INPUT;
 
-  const bool has_buttons = m_bIndependentBtns || !image->m_pElements.empty();
+  const bool has_buttons = m_screen.m_bIndependentBtns || !image->m_pElements.empty();
   const bool clicked = has_buttons ? ReleaseOnButton(*image, point) : ReleaseOnPlainImage(*image, point);
   return clicked ? QIV_E_VALID_MOUSE_INPUT : QIV_E_INVALID_MOUSE_INPUT;
 }
@@ -51,9 +52,10 @@ QivResultType JexQiv::FindLiveImage(uint32_t id, QivImageObject*& image) {
   return image->m_bValid ? QIV_S_SUCCESS : QIV_E_INVALID_IMAGE;
 }
 
+// A click counts only on what the window shows.
 QivResultType JexQiv::FindClickableImage(uint32_t id, QivImageObject*& image) {
   if (const auto status = FindLiveImage(id, image)) return status;
-  if (image->m_traits.type == QIV_IMAGE_CAPTCHA) return QIV_E_INVALID_MOUSE_INPUT;
+  if (!m_screen.Holds(*image) || image->m_traits.type == QIV_IMAGE_CAPTCHA) return QIV_E_INVALID_MOUSE_INPUT;
   return image->m_Clicks.size() > image->m_traits.max_clicks ? QIV_E_CLICK_INPUT_COUNT_MAX : QIV_S_SUCCESS;
 }
 
@@ -89,7 +91,7 @@ bool JexQiv::PressIndependentButton(QivImageObject& image, QivPoint point) {
   for (int32_t button = 0; button < kPadButtonCount; ++button) {
     if (!IsOnIndependentButton(button, point)) continue;
     image.m_nPressed = button;
-    DrawClickMark(image, *m_ButtonRects[button]);
+    DrawClickMark(image, *m_screen.m_ButtonRects[button]);
     return true;
   }
   return false;
@@ -111,9 +113,9 @@ bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
   const int32_t pressed = std::exchange(image.m_nPressed, kNothingPressed);
   EraseClickMark(image);
 
-  if (m_bIndependentBtns) {
+  if (m_screen.m_bIndependentBtns) {
     if (!IsOnIndependentButton(pressed, point)) return false;
-    m_PressedButtons.push_back(static_cast<uint8_t>(pressed));
+    m_screen.m_PressedButtons.push_back(static_cast<uint8_t>(pressed));
     return true;
   }
   const std::optional<RECT> place = PlaceOf(kMouseUpName, image);
@@ -123,24 +125,24 @@ bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
 }
 
 bool JexQiv::IsOnIndependentButton(int32_t button, QivPoint point) const {
-  return m_ButtonRects[button] && Contains(*m_ButtonRects[button], point);
+  return m_screen.m_ButtonRects[button] && Contains(*m_screen.m_ButtonRects[button], point);
 }
 
 void JexQiv::DrawClickMark(QivImageObject& image, const RECT& rect) {
   const ImageTraits& traits = image.m_traits;
   if (traits.click_effect == ClickEffect::None) return;
-  m_pClickMarkImage = &image;
+  m_screen.m_pClickMarkImage = &image;
   m_spGlym->DrawClickEffect(Window(), &rect, traits.mark_color, traits.mark_background, image.m_fScaleX,
                             image.m_fScaleY);
 }
 
 // A press whose release the host never saw has left its mark, on whichever image it was.
 void JexQiv::EraseLeftOverMark() {
-  if (m_pClickMarkImage) EraseClickMark(*m_pClickMarkImage);
+  if (m_screen.m_pClickMarkImage) EraseClickMark(*m_screen.m_pClickMarkImage);
 }
 
 void JexQiv::EraseClickMark(const QivImageObject& image) {
-  m_pClickMarkImage = nullptr;
+  m_screen.m_pClickMarkImage = nullptr;
   m_spGlym->EraseClickEffect(image);
 }
 

@@ -7,7 +7,6 @@
 namespace qiv {
 
 QivResultType JexQiv::DisplayImage(const QivImagePosition* position, QivCreateImageParameters& params) {
-  SetIndependentBtns(false);
   const trace::Scope scope(Function::JexQiv_DisplayImage,
                            position
                                ? trace::DisplayImageEnter(trace::Fields(*position), trace::Fields(params))
@@ -65,8 +64,6 @@ QivResultType JexQiv::DisplayImageEx(uint32_t type, uint32_t flags, const QivCre
 
 QivResultType JexQiv::DisplayWholeImage(const ExtendedRequest& request) {
   const QivCreateImageParametersEx& params = request.params;
-  SetIndependentBtns(false);
-
   Placement placement;
   if (const auto status = Place(request, placement)) return status;
 
@@ -98,8 +95,12 @@ QivResultType JexQiv::GetLocalQivImageFromFwAndDisplay(const WindowReply& reply,
     if (const auto status = UseKeyOf(reply)) return status;
 
     m_nFwImageState = FwImageState::AppletWindow;
-    const HRESULT hr = m_spGlym->DoDecryptionBlt(surface, image.View(), placement.Layout(button));
-    return FAILED(hr) ? QIV_E_CANNOT_DISPLAY_IMAGE : QIV_S_SUCCESS;
+    TakeWindow();
+    if (FAILED(m_spGlym->DoDecryptionBlt(surface, image.View(), placement.Layout(button)))) {
+      LoseWindow();
+      return QIV_E_CANNOT_DISPLAY_IMAGE;
+    }
+    return QIV_S_SUCCESS;
   });
 }
 
@@ -122,13 +123,6 @@ QivResultType JexQiv::UseKey(ByteView key) {
   if (FAILED(m_spGlym->SetNewKey(key.first<kImageKeySize>()))) return QIV_E_FAILURE;
   m_bImageOnScreen = true;
   return QIV_S_SUCCESS;
-}
-
-void JexQiv::SetIndependentBtns(bool on) {
-  ++m_nPadsShown;
-  m_bIndependentBtns = on;
-  m_spGlym->SetIndependentBtns(on);
-  if (!on) ForgetIndependentPad();
 }
 
 QivResultType JexQiv::Place(const ExtendedRequest& request, Placement& placement) const {

@@ -51,14 +51,17 @@ QivResultType JexQiv::SubmitFrame(uint32_t id, const QivImagePosition* position,
   if (QivImageObject* earlier = GetQivImageObject(id)) {
     CancelAndDelete(*earlier, /*cancel=*/true, REFRESH_BK_D3D_FILL);
   }
-  SetIndependentBtns(false);
 
+  TakeWindow();
   ComPtr<IUnknown> surface;
   const HRESULT hr =
       m_spGlym->DoDecryptionBlt(surface, {frame.pixels, frame.iv.data()}, placement.Layout(kDefaultMark));
   m_nFwImageState = FwImageState::Frame;
   trace::Scope(Function::SendFrameToRender).Note(Message::DoDecryptionBltResult, trace::FrameBlitResult(hr));
-  if (FAILED(hr)) return QIV_E_CANNOT_DISPLAY_IMAGE;
+  if (FAILED(hr)) {
+    LoseWindow();
+    return QIV_E_CANNOT_DISPLAY_IMAGE;
+  }
 
   const ImageTraits traits{.id = id,
                            .type = kFrameImageType,

@@ -71,10 +71,11 @@ struct QivImageObject : RenderedImage {
   void FreeBuffers();
 
   ImageTraits m_traits;
-  // If it is a button of an independent-button pad: where the pad shows it, and which pad that is.
+  uint32_t m_uShowing = 0;  // of the window, when the image took it
+  // If it is a button of an independent-button pad: its place in the pad, and where the pad shows it.
   struct PadButton {
+    int index;
     RECT place;
-    uint32_t pad;
   };
   std::optional<PadButton> m_padButton;
   float m_fScaleX = 1;

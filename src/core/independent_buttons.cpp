@@ -12,6 +12,13 @@ struct JexQiv::IndependentPad {
     return RectAt(x, y, params.ButtonWidth, params.ButtonHeight);
   }
 
+  // A button's image object, made once the pad has been drawn.
+  struct Button {
+    bool fetched = false;
+    RECT place{};
+    ButtonRect element{};
+  };
+
   const ExtendedRequest& request;
   const QivCreateImageParametersEx& params = request.params;
   Placement placement{};
@@ -21,26 +28,36 @@ struct JexQiv::IndependentPad {
   WindowReply reply{};
 
   std::array<FetchedImage, QIV_BUTTON_COUNT> buttons{};
+  std::array<Button, QIV_BUTTON_COUNT> objects{};
   FetchedImage strip{};
+  Screen::PadLayout layout{};
 };
 
+// Everything is fetched and checked before the pad takes the window, and its buttons become images only
+// once it is drawn.
 QivResultType JexQiv::DisplayIndependentButtons(const ExtendedRequest& request) {
   IndependentPad pad{request};
   if (QIV_IMAGE_ID_LAST - pad.params.AppParam < pad.IdCount() - 1) return QIV_E_INVALID_IMAGE_ID;
 
-  SetIndependentBtns((request.flags & QIV_FLAG_INDEPENDENT_BUTTONS) != 0);
+  pad.layout.independent = (request.flags & QIV_FLAG_INDEPENDENT_BUTTONS) != 0;
   if (const auto status = Place(request, pad.placement)) return status;
   if (const auto status = FetchButtons(pad)) return status;
   if (const auto status = FetchStrip(pad)) return status;
   if (const auto status = LayOutButtons(pad)) return status;
   if (const auto status = UseKeyOf(pad.reply)) return status;
-  return ComposePad(pad);
+
+  TakeWindow(&pad.layout);
+  if (const auto status = ComposePad(pad)) {
+    LoseWindow();
+    return status;
+  }
+  AddButtons(pad);
+  return QIV_S_SUCCESS;
 }
 
 QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
   for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
-    const uint32_t id = pad.params.AppParam + i;
-    if (GetQivImageObject(id)) return QIV_E_IMAGE_ID_IN_USE;
+    if (GetQivImageObject(pad.params.AppParam + i)) return QIV_E_IMAGE_ID_IN_USE;
     if (const auto status = RequestExtended(pad.request, kFirstButtonElement + i, pad.reply_bytes)) {
       return status;
     }
@@ -49,10 +66,7 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
 
     if (const auto status = FetchIndependentPinpadButtonImageFromFw(pad, i)) return status;
     const QivPoint origin = pad.params.ButtonPositions[i];
-    const RECT button = pad.ButtonRectAt(origin.x, origin.y);
-    const Placement placement{button, pad.placement.client, pad.placement.scaled};
-    AddImage(TraitsOf(pad.request, id), placement, nullptr, std::span(pad.reply.buttons).first(1))
-        .m_padButton = QivImageObject::PadButton{button, m_nPadsShown};
+    pad.objects[i] = {true, pad.ButtonRectAt(origin.x, origin.y), pad.reply.buttons[0]};
   }
   return QIV_S_SUCCESS;
 }
@@ -73,28 +87,15 @@ QivResultType JexQiv::FetchStrip(IndependentPad& pad) {
   return reply.image_size != 0 ? FetchImage(reply, pad.strip) : QIV_S_SUCCESS;
 }
 
-// Nothing of a pad may be clicked on a later one, or submitted with it.
-void JexQiv::ForgetIndependentPad() {
-  m_ButtonRects = {};
-  Discard(m_PressedButtons);
-}
-
-// A button that is no longer shown takes no clicks either.
-void JexQiv::ForgetPadButton(const RECT& place) {
-  for (std::optional<RECT>& button : m_ButtonRects) {
-    if (button && EqualRect(&*button, &place)) button.reset();
-  }
-}
-
-QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
-  ForgetIndependentPad();
-
+QivResultType JexQiv::LayOutButtons(IndependentPad& pad) const {
+  Screen::PadLayout& layout = pad.layout;
   bool all_fit = true;
   for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
     const QivPoint origin = pad.params.ButtonPositions[i];
-    g_IndependentBtnOrigins[i] = origin;
-    if (const uint8_t id = pad.reply.button_ids[i]; id < m_ButtonRects.size()) {
-      m_ButtonRects[id] = pad.ButtonRectAt(static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y));
+    layout.origins[i] = origin;
+    layout.ids[i] = pad.reply.button_ids[i];
+    if (const uint8_t id = layout.ids[i]; id < layout.rects.size()) {
+      layout.rects[id] = pad.ButtonRectAt(static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y));
     }
     all_fit = all_fit && origin.x <= Width(pad.placement.client) - pad.params.ButtonWidth &&
               origin.y <= Height(pad.placement.client) - pad.params.ButtonHeight;
@@ -102,7 +103,7 @@ QivResultType JexQiv::LayOutButtons(const IndependentPad& pad) {
   return all_fit ? QIV_S_SUCCESS : QIV_E_IMAGE_WINDOW_BOUNDS;
 }
 
-// A part that fails does not keep the others from being shown.
+// A part that fails does not keep the others from being decrypted, but the pad is then not shown.
 QivResultType JexQiv::ComposePad(const IndependentPad& pad) {
   const QivCreateImageParametersEx& params = pad.params;
   const QivImgButton button{params.ButtonWidth, params.ButtonHeight, params.ExColor4};
@@ -120,6 +121,17 @@ QivResultType JexQiv::ComposePad(const IndependentPad& pad) {
 
   const HRESULT hr = m_spGlym->DoVideoProcessorBltEx(&pad.placement.client, button, strip);
   return complete && SUCCEEDED(hr) ? QIV_S_SUCCESS : QIV_E_CANNOT_DISPLAY_IMAGE;
+}
+
+void JexQiv::AddButtons(const IndependentPad& pad) {
+  for (int i = 0; i < kPadButtonCount; ++i) {
+    const IndependentPad::Button& button = pad.objects[i];
+    if (!button.fetched) continue;
+    const Placement placement{button.place, pad.placement.client, pad.placement.scaled};
+    const ImageTraits traits = TraitsOf(pad.request, pad.params.AppParam + i);
+    AddImage(traits, placement, nullptr, std::span(&button.element, 1)).m_padButton =
+        QivImageObject::PadButton{i, button.place};
+  }
 }
 
 }  // namespace qiv

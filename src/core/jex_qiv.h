@@ -16,6 +16,7 @@
 #include "applet/jex_qiv_session.h"
 #include "core/event_monitor.h"
 #include "core/image_object.h"
+#include "core/screen.h"
 #include "core/session_slot.h"
 #include "jexQiv.h"
 #include "platform/handles.h"
@@ -123,7 +124,15 @@ class JexQiv {
   std::optional<RECT> PlaceOf(const char* caller, const QivImageObject& image) const;
   std::optional<RECT> DrawnPlaceOf(const char* caller, const QivImageObject& image) const;
 
-  void SetIndependentBtns(bool on);
+  // What the window shows: screen.cpp.
+  void TakeWindow(const Screen::PadLayout* pad = nullptr);
+  void EndPicture();
+  void LoseWindow();
+  bool AnythingOnScreen() const;
+  void ShowBackground();
+  QivResultType ClearPlace(const RECT* place, uint32_t refresh_type);
+  QivResultType TakeOffPadButton(const QivImageObject::PadButton& button, uint32_t refresh_type);
+
   QivResultType RequestExtended(const ExtendedRequest& request, uint32_t element, MutableBytes reply);
   QivResultType FetchImage(const WindowReply& reply, FetchedImage& image);
   QivResultType UseKeyOf(const WindowReply& reply);
@@ -132,11 +141,13 @@ class JexQiv {
                                                  const QivImgButton& button, ComPtr<IUnknown>& surface);
   QivResultType DisplayWholeImage(const ExtendedRequest& request);
   ImageTraits TraitsOf(const ExtendedRequest& request, uint32_t id) const;
+  // Of the picture that holds the window.
   QivImageObject& AddImage(const ImageTraits& traits, const Placement& placement, ComPtr<IUnknown> surface,
                            const auto& elements) {
     QivImageObject image;
     image.Init(traits, placement, std::move(surface));
     image.SetElements(elements);
+    image.m_uShowing = m_screen.m_uShowing;
     return m_ImageMap.emplace(traits.id, std::move(image)).first->second;
   }
 
@@ -144,17 +155,18 @@ class JexQiv {
   QivResultType FetchButtons(IndependentPad& pad);
   QivResultType FetchIndependentPinpadButtonImageFromFw(IndependentPad& pad, uint32_t index);
   QivResultType FetchStrip(IndependentPad& pad);
-  void ForgetIndependentPad();
-  void ForgetPadButton(const RECT& place);
-  QivResultType LayOutButtons(const IndependentPad& pad);
+  QivResultType LayOutButtons(IndependentPad& pad) const;
   QivResultType ComposePad(const IndependentPad& pad);
+  void AddButtons(const IndependentPad& pad);
 
   bool Present(const QivImageObject& image, bool draw_background);
+  bool PresentAnew(QivImageObject& image);
   QivResultType RepaintAllImages(const trace::Scope& scope);
   void RedrawClickMark(const trace::Scope& scope);
   QivResultType ReleaseImageEx(uint32_t id, bool cancel, uint32_t refresh_type);
+  QivResultType ReleaseAllImages(uint32_t refresh_type);
   QivResultType CancelAndDelete(QivImageObject& image, bool cancel, uint32_t refresh_type);
-  void DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type);
+  QivResultType DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type);
 
   QivResultType FindLiveImage(uint32_t id, QivImageObject*& image);
   QivResultType FindClickableImage(uint32_t id, QivImageObject*& image);
@@ -184,12 +196,7 @@ class JexQiv {
 
   std::map<uint32_t, QivImageObject> m_ImageMap;
   FwImageState m_nFwImageState = FwImageState::None;
-  QivImageObject* m_pClickMarkImage = nullptr;  // the image whose click mark is on screen
-
-  bool m_bIndependentBtns = false;
-  uint32_t m_nPadsShown = 0;  // counts every picture that takes the window, so that a pad knows its own
-  std::array<std::optional<RECT>, QIV_BUTTON_COUNT> m_ButtonRects;  // by the applet's button id
-  SecretBytes m_PressedButtons;
+  Screen m_screen;
 
   std::atomic<bool> m_bImageOnScreen = false;  // the monitor thread reads it
   EventMonitor m_monitor;

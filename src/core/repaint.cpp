@@ -1,5 +1,7 @@
 // Showing images again, and taking them off the screen.
 
+#include <utility>
+
 #include "core/jex_qiv.h"
 #include "diag/trace.h"
 
@@ -7,6 +9,7 @@ namespace qiv {
 namespace {
 
 constexpr char kRepaintName[] = "JexQiv::RepaintImage";
+constexpr char kReleaseName[] = "JexQiv::DeleteQivImageObject";
 
 }  // namespace
 
@@ -16,9 +19,11 @@ QivResultType JexQiv::RepaintImage(uint32_t id) {
     if (!IsEstablished()) return QIV_E_INVALID_SESSION;
     if (id == QIV_ALL_IMAGES) return RepaintAllImages(scope);
 
-    const QivImageObject* image = GetQivImageObject(id);
+    QivImageObject* image = GetQivImageObject(id);
     if (!image) return QIV_E_INVALID_IMAGE_ID;
-    if (!Present(*image, /*draw_background=*/true)) {
+    const bool shown =
+        m_screen.Holds(*image) ? Present(*image, /*draw_background=*/true) : PresentAnew(*image);
+    if (!shown) {
       scope.Note(Message::DisplayVideoFailed, trace::RepaintFailed());
       return QIV_E_CANNOT_DISPLAY_IMAGE;
     }
@@ -27,15 +32,18 @@ QivResultType JexQiv::RepaintImage(uint32_t id) {
   });
 }
 
+// Only what holds the window is drawn: the window shows one picture at a time.
 QivResultType JexQiv::RepaintAllImages(const trace::Scope& scope) {
-  if (m_ImageMap.empty()) {
-    m_spGlym->RefreshBackground(nullptr, m_Props.WindowBackgroundColor, /*gdi=*/true, REFRESH_BK_GDI_FILL);
+  if (!AnythingOnScreen()) {
+    ShowBackground();
     return QIV_E_INVALID_IMAGE_ID;
   }
 
   QivResultType result = QIV_S_SUCCESS;
+  bool first = true;
   for (const auto& [id, image] : m_ImageMap) {
-    if (!Present(image, /*draw_background=*/id == m_ImageMap.begin()->first)) {
+    if (!m_screen.Holds(image)) continue;
+    if (!Present(image, std::exchange(first, false))) {
       scope.Note(Message::DisplayVideoFailedForQivImage, trace::RepaintFailedForImage(id));
       result = QIV_E_CANNOT_DISPLAY_IMAGE;
     }
@@ -49,15 +57,32 @@ bool JexQiv::Present(const QivImageObject& image, bool draw_background) {
                                                    draw_background, /*present_flags=*/0));
 }
 
+// An image that has given way to another picture comes back only if it has a surface of its own. Else the
+// window shows the background, and the renderer keeps the picture that holds it for when that is asked for.
+bool JexQiv::PresentAnew(QivImageObject& image) {
+  if (!image.m_pSurface) {
+    ShowBackground();
+    return false;
+  }
+  m_spGlym->SetIndependentBtns(false);
+  if (!Present(image, /*draw_background=*/true)) {
+    m_spGlym->SetIndependentBtns(m_screen.m_bIndependentBtns);
+    return false;
+  }
+  TakeWindow();
+  image.m_uShowing = m_screen.m_uShowing;
+  return true;
+}
+
 void JexQiv::RedrawClickMark(const trace::Scope& scope) {
-  if (!m_pClickMarkImage) return;
-  QivImageObject& image = *m_pClickMarkImage;
+  if (!m_screen.m_pClickMarkImage) return;
+  QivImageObject& image = *m_screen.m_pClickMarkImage;
   scope.Note(Message::DrawClickEffectInRepaint, trace::RepaintClickMark(&image, image.m_nPressed));
 
   // A press on an independent button names a button id, which need not be an element of the image.
   const bool has_element =
       image.m_nPressed != kNothingPressed && image.m_nPressed < std::ssize(image.m_pElements);
-  if (m_bIndependentBtns || !has_element) return;
+  if (m_screen.m_bIndependentBtns || !has_element) return;
   if (const std::optional<RECT> place = PlaceOf(kRepaintName, image)) {
     DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
   }
@@ -73,39 +98,47 @@ QivResultType JexQiv::ReleaseImage(uint32_t id, uint32_t refresh_type) {
 QivResultType JexQiv::ReleaseImageEx(uint32_t id, bool cancel, uint32_t refresh_type) {
   const trace::Scope scope(Function::ReleaseImage, trace::CoreReleaseEnter(id, refresh_type));
   return scope.Run(trace::ResultExit, [&] {
-    if (id == QIV_ALL_IMAGES) {
-      while (!m_ImageMap.empty()) CancelAndDelete(m_ImageMap.begin()->second, /*cancel=*/true, refresh_type);
-      return QIV_S_SUCCESS;
-    }
+    if (id == QIV_ALL_IMAGES) return ReleaseAllImages(refresh_type);
     QivImageObject* image = GetQivImageObject(id);
     return image ? CancelAndDelete(*image, cancel, refresh_type) : QIV_E_INVALID_IMAGE_ID;
   });
+}
+
+// The applet hears of every image, and the window is filled once. Nothing of it can fail.
+QivResultType JexQiv::ReleaseAllImages(uint32_t refresh_type) {
+  const bool shown = AnythingOnScreen();
+  for (auto& [id, image] : m_ImageMap) {
+    if (m_nFwImageState == FwImageState::AppletWindow) m_pSession->QivCancel(id);
+    image.FreeBuffers();
+  }
+  m_ImageMap.clear();
+  EndPicture();
+  if (shown) ClearPlace(nullptr, refresh_type);
+  return QIV_S_SUCCESS;
 }
 
 // The image goes whatever the applet answers.
 QivResultType JexQiv::CancelAndDelete(QivImageObject& image, bool cancel, uint32_t refresh_type) {
   const bool tells_applet = cancel && m_nFwImageState == FwImageState::AppletWindow;
   const QivResultType status = tells_applet ? m_pSession->QivCancel(image.m_traits.id) : QIV_S_SUCCESS;
-  DeleteQivImageObject(image, refresh_type);
-  return status;
+  const QivResultType deleted = DeleteQivImageObject(image, refresh_type);
+  return status != QIV_S_SUCCESS ? status : deleted;
 }
 
-void JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) {
-  if (m_pClickMarkImage == &image) m_pClickMarkImage = nullptr;
-  // A button of a pad that has given way to another picture is no longer on screen: its place, and the
-  // presses on it, belong to what came after.
-  const bool shown = !image.m_padButton || (m_bIndependentBtns && image.m_padButton->pad == m_nPadsShown);
-  if (m_bIndependentBtns && shown) Discard(m_PressedButtons);
-  if (image.m_padButton && shown) ForgetPadButton(image.m_padButton->place);
-
+// Only what the window shows is taken off it: an image that has given way touches nothing of what came after.
+QivResultType JexQiv::DeleteQivImageObject(QivImageObject& image, uint32_t refresh_type) {
+  if (m_screen.m_pClickMarkImage == &image) m_screen.m_pClickMarkImage = nullptr;
+  const bool shown = m_screen.Holds(image);
+  const std::optional<QivImageObject::PadButton> button = image.m_padButton;
   // Only there: whatever else is on screen stays, the other buttons of a pad above all.
-  const std::optional<RECT> place =
-      shown ? DrawnPlaceOf("JexQiv::DeleteQivImageObject", image) : std::nullopt;
+  const std::optional<RECT> place = shown && !button ? DrawnPlaceOf(kReleaseName, image) : std::nullopt;
   image.FreeBuffers();
   m_ImageMap.erase(uint32_t{image.m_traits.id});
-  if (!shown) return;
-  m_spGlym->RefreshBackground(place ? &*place : nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false,
-                              refresh_type);
+  if (!shown) return QIV_S_SUCCESS;
+  if (button) return TakeOffPadButton(*button, refresh_type);
+
+  EndPicture();
+  return ClearPlace(place ? &*place : nullptr, refresh_type);
 }
 
 }  // namespace qiv

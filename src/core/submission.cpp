@@ -105,9 +105,10 @@ QivResultType JexQiv::GetImageElementsIds(uint32_t id, uint32_t* element_ids, ui
 QivResultType JexQiv::SendClicks(const QivImageObject& image, uint8_t sub_command,
                                  const uint32_t* response_size, uint8_t* response) {
   const uint32_t type = image.m_traits.type;
-  if (m_bIndependentBtns) {
-    return m_pSession->SubmitClickInput(type, std::nullopt, m_PressedButtons, sub_command, response_size,
-                                        response);
+  // The presses on a pad belong to the pad on screen, and go with any of its buttons.
+  if (image.m_padButton && m_screen.Holds(image) && m_screen.m_bIndependentBtns) {
+    return m_pSession->SubmitClickInput(type, std::nullopt, m_screen.m_PressedButtons, sub_command,
+                                        response_size, response);
   }
   return m_pSession->SubmitClickInput(type, image.m_Clicks, std::nullopt, sub_command, response_size,
                                       response);
@@ -121,7 +122,7 @@ QivResultType JexQiv::SendCaptcha(uint16_t length, const wchar_t* text) {
 
 void JexQiv::ForgetClicks(QivImageObject& image) {
   image.ForgetClicks();
-  Discard(m_PressedButtons);
+  Discard(m_screen.m_PressedButtons);
 }
 
 }  // namespace qiv

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <optional>
+#include <bitset>
 
 #include "render/geometry.h"
 #include "render/qiv_glym.h"
@@ -18,11 +18,14 @@ class PadParts {
   ComPtr<Surface>& operator[](int part) { return m_parts[part - kPadStrip]; }
 
   bool HasAllButtons() const { return std::all_of(m_parts.begin() + 1, m_parts.end(), IsThere); }
+  bool HasAnyButton() const { return std::any_of(m_parts.begin() + 1, m_parts.end(), IsThere); }
 
-  // A pad without buttons keeps no strip either.
-  void LetGoOfButton(int button) {
-    (*this)[button].Reset();
-    if (std::none_of(m_parts.begin() + 1, m_parts.end(), IsThere)) (*this)[kPadStrip].Reset();
+  // Lets go of the buttons that are not shown. A pad without buttons keeps no strip either.
+  void KeepOnly(const std::bitset<kPadButtonCount>& shown) {
+    for (int button = 0; button < kPadButtonCount; ++button) {
+      if (!shown[button]) (*this)[button].Reset();
+    }
+    if (!HasAnyButton()) (*this)[kPadStrip].Reset();
   }
 
   void Reset() {
@@ -43,15 +46,6 @@ inline RECT ButtonPlace(int index, const QivImgButton& size) {
 // A part at the origin: the whole of its own surface, and the strip's place in the pad.
 inline RECT Bounds(const QivImgButton& size) {
   return RectAt(0, 0, size.width, size.height);
-}
-
-// The first button whose place is exactly `place`.
-inline std::optional<int> PadButtonAt(const RECT& place, const QivImgButton& size) {
-  for (int index = 0; index < kPadButtonCount; ++index) {
-    const RECT button = ButtonPlace(index, size);
-    if (EqualRect(&button, &place)) return index;
-  }
-  return std::nullopt;
 }
 
 }  // namespace qiv

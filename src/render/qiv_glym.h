@@ -7,6 +7,7 @@
 #include <wrl/client.h>
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -31,8 +32,10 @@ struct QivImgButton {
 inline constexpr int kPadButtonCount = 10;
 inline constexpr int kPadStrip = -1;
 
-// Where those buttons lie, in client coordinates. The session core writes this before it composes a pad.
+// Where those buttons lie, in client coordinates, and which of them the window still shows. The session core
+// writes both before it composes a pad, and the second as buttons are released.
 inline std::array<QivPoint, kPadButtonCount> g_IndependentBtnOrigins;
+inline std::bitset<kPadButtonCount> g_IndependentBtnsShown;
 
 // Rows of width x 4 bytes (blue, green, red, unused) without padding, under the key given to SetNewKey.
 struct EncryptedImage {
@@ -110,9 +113,13 @@ class QivGLYM {
                                bool draw_background, DWORD present_flags) = 0;
 
   // Fills the client area in the way that a REFRESH_BK_ value names. Other types do nothing, and so does
-  // REFRESH_BK_D3D_FILL with `gdi`. While a pad is on screen, any type without `gdi` draws it again instead,
-  // without the button whose place is `rect`: no later picture shows that button, nor the strip once no
-  // button is left. Otherwise only the Direct3D 9Ex fill keeps to `rect`.
+  // REFRESH_BK_D3D_FILL with `gdi`. Only the Direct3D 9Ex fill keeps to `rect`. A fill through Direct3D ends
+  // the picture that the renderer keeps: nothing shows it again. A GDI fill leaves the renderer's picture to
+  // come back with the next present.
+  //
+  // While a pad is on screen, any type with a `rect` and without `gdi` draws the pad again instead, with only
+  // the buttons that g_IndependentBtnsShown names, and the strip while any is left. If that cannot be drawn,
+  // the button's place at `rect` is filled; the result is a failure only when even that fails.
   virtual HRESULT RefreshBackground(const RECT* rect, COLORREF color, bool gdi, uint32_t type) noexcept = 0;
 
   // Mark the element at `rect`, in client coordinates, and take the mark away. Both give true when they FAIL.

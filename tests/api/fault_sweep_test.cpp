@@ -73,7 +73,8 @@ constexpr Tolerated kTolerated[] = {
     {"", "ID3D11VideoProcessorEnumerator::GetVideoProcessorRateConversionCaps"},
     // A click counts whether or not its mark could be drawn and taken away again. Independent buttons are
     // found without the client area, so only the renderer reads it; on the other images the session core
-    // reads it to place the click, after the Direct3D 9Ex renderer has shown the image again.
+    // reads it to place the click, after the Direct3D 9Ex renderer has shown the image again in both of its
+    // buffers.
     {"QIVMouseDown", "ID3D11VideoContext::VideoProcessorBlt"},
     {"QIVMouseDown", "IDXGISwapChain::Present"},
     {"QIVMouseDown", "GetClientRect", std::nullopt, "buttons"},
@@ -85,6 +86,7 @@ constexpr Tolerated kTolerated[] = {
     {"QIVMouseUp", "IDirect3DDevice9Ex::PresentEx"},
     {"QIVMouseUp", "GetClientRect", std::nullopt, "buttons"},
     {"QIVMouseUp", "GetClientRect", 0, "", Renderer::D3D9},
+    {"QIVMouseUp", "GetClientRect", 1, "", Renderer::D3D9},
     // A window move refreshes the monitor that clicks are tested against, and does not judge the window.
     {"QIVWindowMove", "MonitorFromWindow"},
     {"QIVWindowMove", "GetMonitorInfoW"},

@@ -277,16 +277,18 @@ class TraceValues : public RendererTest {
         {Own("GetStride"), "Enter", {kAny}}};
     const uint32_t pitch = PitchOf(width);
     if (!IsD3D11()) {
-      return table += {{Own("GetStride"), "Exit", {pitch}},
-                       {Own("DoDecryptionBlt"), "Dx dst pitch info", {pitch, pitch * height}},
-                       {Own("DoDecryptionBlt"),
-                        "Display system info DX9",
-                        {size, pitch * height, sim::CurrentMachine().buffer_alignment,
-                         sim::CurrentMachine().block_alignment}},
-                       {Own("GetStride"), "Enter", {kAny}},
-                       {Own("GetStride"), "Exit", {RowSize(width)}},
-                       {Own("DoDecryptionBlt"), "src pitch info", {RowSize(width), RowSize(width) * height}},
-                       {Own("DoDecryptionBlt"), "Exit", {S_OK}}};
+      table += {{Own("GetStride"), "Exit", {pitch}},
+                {Own("DoDecryptionBlt"), "Dx dst pitch info", {pitch, pitch * height}},
+                {Own("DoDecryptionBlt"),
+                 "Display system info DX9",
+                 {size, pitch * height, sim::CurrentMachine().buffer_alignment,
+                  sim::CurrentMachine().block_alignment}},
+                {Own("GetStride"), "Enter", {kAny}},
+                {Own("GetStride"), "Exit", {RowSize(width)}},
+                {Own("DoDecryptionBlt"), "src pitch info", {RowSize(width), RowSize(width) * height}}};
+      // What the window showed gives way at once; the image appears when it is presented.
+      table += FilledTwice(RECT{});
+      return table += {{Own("DoDecryptionBlt"), "Exit", {S_OK}}};
     }
     table += {{Own("GetStride"), "Exit", {S_OK}},
               {Own("DoDecryptionBlt"),
@@ -318,15 +320,17 @@ class TraceValues : public RendererTest {
            {{"JexQiv::RepaintImage", "Exit", {QIV_S_SUCCESS}}, {"QIVRepaintImage", "Exit", {QIV_S_SUCCESS}}};
   }
 
-  // An image presented again with its background, placed at `place`, which Direct3D 9 centres once more.
+  // An image presented again with its background, placed at `place`, which Direct3D 9 centres once more, and
+  // draws into both buffers of its overlay.
   EventTable Shown(const RECT& place) const {
     const FieldValue surface = IsD3D11() ? FieldValue(nullptr) : FieldValue(kAny);
     EventTable table = {{Own("DisplayVideo"), "Enter", {surface, Edges(place), false, true, 0}}};
     if (!IsD3D11()) {
-      table += {{"QivGLYMDX9::FillColor", "Enter", {Edges(RECT{}), Opaque(kBackground)}},
-                {"QivGLYMDX9::FillColor", "Exit", {S_OK}},
-                {"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(place)}}};
-      table += CentredIn(place, Client(), Centred(place));
+      EventTable drawn = {{"QivGLYMDX9::FillColor", "Enter", {Edges(RECT{}), Opaque(kBackground)}},
+                          {"QivGLYMDX9::FillColor", "Exit", {S_OK}},
+                          {"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(place)}}};
+      drawn += CentredIn(place, Client(), Centred(place));
+      table += Twice(drawn);
     }
     return table += {{Own("DisplayVideo"), "Exit", {S_OK}}};
   }
@@ -373,11 +377,19 @@ class TraceValues : public RendererTest {
     return table += {{Own("RefreshBackground"), "Exit", {S_OK}}};
   }
 
-  // Direct3D 9 shows the pad that it composed over the whole window.
+  // The background filled in over the whole window, which no longer shows any image.
+  EventTable RefilledWhole() const {
+    EventTable table = {
+        {Own("RefreshBackground"), "Enter", {IsD3D11() ? "Null pointer passed." : "Pointer Passed Is NULL"}}};
+    table += IsD3D11() ? PresentedTwice() : FilledTwice(RECT{});
+    return table += {{Own("RefreshBackground"), "Exit", {S_OK}}};
+  }
+
+  // Direct3D 9 shows the pad that it composed over the whole window, in both buffers.
   EventTable ComposedPadShown() const {
-    return {{"QivGLYMDX9::DisplayVideo", "Enter", {kAny, Edges(Client()), false, false, 0}},
-            {"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(Client())}},
-            {"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
+    EventTable table = {{"QivGLYMDX9::DisplayVideo", "Enter", {kAny, Edges(Client()), false, false, 0}}};
+    table += Twice({{"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(Client())}}});
+    return table += {{"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
   }
 
   // QIVReleaseImage, under the function id whose text is "QIVRepaintImage", with the applet's cancel and
@@ -566,15 +578,19 @@ TEST_P(TraceValues, OfAPadOfIndependentButtons) {
   ASSERT_EQ(Submit(), "5");
   ASSERT_TRUE(EventsAre(TakeEvents(), Submitted(kImageId, QIV_IMAGE_PINPAD, 1)));
 
+  // One button leaves its place to the background, and the pad is shown again without it.
+  const QivPoint origin = pad.positions[4];
+  ASSERT_EQ(QIVReleaseImage(m_session, kImageId + 4), QIV_S_SUCCESS);
+  EventTable released = Cancelled(kImageId + 4);
+  released += Refilled(Sized(origin.x, origin.y, params.ButtonWidth, params.ButtonHeight),
+                       IsD3D11() ? PresentedTwice() : ComposedPadShown());
+  ASSERT_TRUE(EventsAre(TakeEvents(), Released(kImageId + 4, released)));
+
+  // The others go together: the applet hears of each, and the window is filled once.
   ASSERT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
-  // Each button leaves its place to the background, and the pad is shown again without it.
-  EventTable released;
-  for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
-    const QivPoint origin = pad.positions[i];
-    released += Cancelled(kImageId + i);
-    released += Refilled(Sized(origin.x, origin.y, params.ButtonWidth, params.ButtonHeight),
-                         IsD3D11() ? PresentedTwice() : ComposedPadShown());
-  }
+  released.clear();
+  for (const uint32_t i : {0, 1, 2, 3, 5, 6, 7, 8, 9}) released += Cancelled(kImageId + i);
+  released += RefilledWhole();
   ASSERT_TRUE(EventsAre(TakeEvents(), Released(QIV_ALL_IMAGES, released)));
 }
 

@@ -231,14 +231,14 @@ TEST_P(ExtendedImages, APadThatCannotBeCompletedFails) {
   EXPECT_EQ(with_strip.Show(m_session), QIV_E_IMAGE_ID_IN_USE);
   QIVReleaseImage(m_session, QIV_ALL_IMAGES);
 
-  // The size of the last button must not cover for that of another.
+  // The size of the last button must not cover for that of another. A pad that lacks a button is not shown
+  // at all, and leaves no button behind.
   for (const uint32_t size : {0, 64 * 4 * 60 - 4}) {
     sim::MisbehaveOn(sim::AppletRequest::Window, {.skip = 4, .times = 1, .image_size = size});
     EXPECT_EQ(m_image.Show(m_session), QIV_E_CANNOT_DISPLAY_IMAGE);
-    std::vector<Placed> others = Parts();
-    others.erase(others.begin() + 4);
-    EXPECT_TRUE(Shows(others));
-    QIVReleaseImage(m_session, QIV_ALL_IMAGES);
+    EXPECT_TRUE(Shows({}));
+    EXPECT_EQ(QIVRepaintImage(m_session, kImageId), QIV_E_INVALID_IMAGE_ID);
+    EXPECT_EQ(Press(PlaceOfDigit('1', kOrigin)), QIV_E_INVALID_IMAGE_ID);
   }
 
   m_image.positions[9] = {400 - 64 + 1, 0};
@@ -274,10 +274,12 @@ TEST_P(ExtendedImages, PressesDoNotOutliveTheirSession) {
   ASSERT_EQ(Show(StandardImage(QIV_IMAGE_OK, kImageId + 20)), QIV_S_SUCCESS);
   QIVDeInit(0);
 
-  // A pad that breaks off leaves images that can be submitted.
+  // A pad that breaks off leaves no images, and the next one none of the presses.
   Open();
   sim::MisbehaveOn(sim::AppletRequest::Window, {.skip = 1, .times = 1, .status = 13});
   ASSERT_EQ(m_image.Show(m_session), QIV_E_INVALID_APP_INPUT);
+  EXPECT_EQ(QIVSubmitInput(m_session, kImageId, 0, nullptr), QIV_E_INVALID_IMAGE_ID);
+  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
   EXPECT_EQ(Submit(), "");
 }
 

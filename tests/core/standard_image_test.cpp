@@ -158,17 +158,18 @@ TEST_P(StandardImages, AReleaseCancelsTheImageAndRepaintsAsAsked) {
   Open();
   const struct {
     const QivImagePosition* position;
-    POINT origin;
     int scale;
-  } places[] = {{&kOwnSize, {150, 200}, 1}, {nullptr, {0, 0}, 2}};
+  } places[] = {{&kOwnSize, 1}, {nullptr, 2}};
 
-  for (const auto& [position, origin, scale] : places) {
+  for (const auto& [position, scale] : places) {
     for (const uint32_t refresh : {REFRESH_BK_D3D_FILL, REFRESH_BK_GDI_FILL, 0u}) {
       ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD), position), QIV_S_SUCCESS);
       EXPECT_EQ(QIVReleaseImageEx(m_session, kImageId, refresh), QIV_S_SUCCESS);
       EXPECT_EQ(TakeCancelCount(), 1u);
-      EXPECT_TRUE(refresh != 0 ? Shows({}) : Shows({{sim::LastPicture(), origin, scale}}))
-          << "refresh " << refresh << ", scale " << scale;
+      // Whatever the host asks for, a released image does not stay on screen.
+      EXPECT_TRUE(Shows({})) << "refresh " << refresh << ", scale " << scale;
+      EXPECT_EQ(QIVRepaintImage(m_session, QIV_ALL_IMAGES), QIV_E_INVALID_IMAGE_ID);
+      EXPECT_TRUE(Shows({})) << "refresh " << refresh << ", scale " << scale << ", after a repaint";
     }
   }
 

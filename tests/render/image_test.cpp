@@ -261,7 +261,8 @@ TEST_F(D3D9RendererTest, DrawsTheCaptionAlsoWhenThePictureFails) {
   Start();
   for (const char* call : {"IDirect3DDevice9Ex::GetBackBuffer", "IDirect3DDevice9Ex::PresentEx"}) {
     EXPECT_EQ(window.Capture().At(1, 1), kBackground) << call;
-    sim::FailCall(call);
+    // After the two with which the decryption fills the window.
+    sim::FailCall(call, {.skip = 2});
     EXPECT_TRUE(FAILED(Show(image))) << call;
     EXPECT_EQ(window.Capture().At(1, 1), kWhite) << call;
     renderer->RefreshBackground(nullptr, kBackground, true, REFRESH_BK_GDI_FILL);

@@ -1,6 +1,7 @@
 // The independent-button pad. The driver reports any decrypted pixel that reaches unprotected memory.
 
 #include <array>
+#include <vector>
 
 #include "render/geometry.h"
 #include "render/renderer_fixture.h"
@@ -81,29 +82,61 @@ TEST_P(PadTest, LosesForGoodEachButtonWhosePlaceIsFilledAndItsStripWithTheLast) 
   constexpr std::array kOrder = {3, 0, 9, 1, 2, 4, 5, 6, 7, 8};
   for (const int i : kOrder) {
     const RECT place = Pad::Place(i);
+    g_IndependentBtnsShown.reset(i);
     ASSERT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
     left.Draw(gap, {place.left, place.top});
-    const Picture& now = i == kOrder.back() ? Background() : left;
+    const bool last = i == kOrder.back();
+    const Picture& now = last ? Background() : left;
     ASSERT_TRUE(Shows(now)) << "button " << i;
-    EXPECT_TRUE(EraseMark());
+    // Without buttons there is no pad left to be marked, or presented from what the renderer keeps.
+    EXPECT_EQ(EraseMark(), !last);
     ASSERT_TRUE(Shows(now)) << "button " << i << ", after a mark was taken away";
-    EXPECT_EQ(Repaint(), S_OK);
+    EXPECT_EQ(Repaint(), last && !IsD3D11() ? E_UNEXPECTED : S_OK);
     ASSERT_TRUE(Shows(now)) << "button " << i << ", after a repaint";
   }
 }
 
-TEST_P(PadTest, NeverShowsAFilledButtonAgainAfterAFailedComposition) {
-  Show(pad, false);
-  sim::FailCall(IsD3D11() ? "ID3D11VideoContext::VideoProcessorBlt"
-                          : "IDirectXVideoProcessor::VideoProcessBlt");
+// Whatever fails while the pad is drawn again without a button, the button's place is filled and the others
+// stay, also after a mark and a repaint; the renderer says so only when even the fill fails.
+TEST_P(PadTest, TakesOffAButtonWhateverFailsOnTheWay) {
+  struct Failure {
+    const char* call;
+    size_t skip;
+  };
+  // Direct3D 11 blits twice for each of its two buffers; Direct3D 9Ex composes once and shows it twice.
+  const std::vector<Failure> failures =
+      IsD3D11() ? std::vector<Failure>{{"ID3D11VideoContext::VideoProcessorBlt", 0},
+                                       {"ID3D11VideoContext::VideoProcessorBlt", 2},
+                                       {"IDXGISwapChain::Present", 1},
+                                       {"GetClientRect", 0}}
+                : std::vector<Failure>{{"IDirectXVideoProcessor::VideoProcessBlt", 0},
+                                       {"IDirectXVideoProcessorService::CreateSurface", 0},
+                                       {"IDirect3DDevice9Ex::StretchRect", 1},
+                                       {"IDirect3DDevice9Ex::PresentEx", 1},
+                                       {"GetClientRect", 0}};
   const RECT place = Pad::Place(3);
-  EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), E_FAIL);
-
   const Picture gap({Pad::kButton.width, Pad::kButton.height}, kBackground);
   const Picture left = pad.Expected(false).Draw(gap, {place.left, place.top});
-  EraseMark();
-  Repaint();
-  EXPECT_TRUE(Shows(left));
+
+  for (const auto& [call, skip] : failures) {
+    SCOPED_TRACE(testing::Message() << call << " failing after " << skip);
+    ASSERT_EQ(Show(pad, false), S_OK);
+    sim::FailCall(call, {.skip = skip});
+    g_IndependentBtnsShown.reset(3);
+    EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+    sim::ClearFaults();
+    EXPECT_TRUE(Shows(left));
+    EXPECT_TRUE(EraseMark());
+    EXPECT_TRUE(Shows(left)) << "after a mark was taken away";
+    EXPECT_EQ(Repaint(), S_OK);
+    EXPECT_TRUE(Shows(left)) << "after a repaint";
+  }
+
+  ASSERT_EQ(Show(pad, false), S_OK);
+  sim::FailCall(IsD3D11() ? "IDXGISwapChain::Present" : "IDirect3DDevice9Ex::PresentEx",
+                {.times = sim::kAlways});
+  g_IndependentBtnsShown.reset(3);
+  EXPECT_TRUE(FAILED(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL)));
 }
 
 TEST_P(PadTest, StaysOnScreenWithTheLayoutOff) {

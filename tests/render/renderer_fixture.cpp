@@ -80,6 +80,7 @@ HRESULT RendererFixture::Show(const Pad& pad, bool with_strip) {
   shown.m_pSurface.Reset();
   shown.m_rcImage = Pad::Place(0);
 
+  g_IndependentBtnsShown.set();
   HRESULT hr = with_strip ? DecryptPart(pad.strip, kPadStrip) : S_OK;
   for (int i = 0; i < kPadButtonCount && SUCCEEDED(hr); ++i) {
     g_IndependentBtnOrigins[i] = {static_cast<uint16_t>(Pad::Place(i).left),

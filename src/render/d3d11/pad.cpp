@@ -76,15 +76,34 @@ HRESULT QivGLYMDX11::CreatePadBackground(const OperationLog& log, PixelSize size
   return S_OK;
 }
 
-// Its stream is left empty, and the processor draws the background in its place.
+// The streams of the buttons that are gone are left empty, and the processor draws the background there. If
+// the pad cannot be drawn again, the button's place is cleared on both buffers by other means, so that no
+// present brings it back.
 HRESULT QivGLYMDX11::ErasePadButton(const RECT& place) {
   PadScene& scene = *m_padScene;
-  if (const std::optional<int> button = PadButtonAt(place, scene.button)) {
-    m_pExTextures.LetGoOfButton(*button);
-    scene.ViewOf(*button).Reset();
-    if (!m_pExTextures[kPadStrip]) scene.first.streams[PadScene::kStripStream].Reset();
+  m_pExTextures.KeepOnly(g_IndependentBtnsShown);
+  for (int button = 0; button < kPadButtonCount; ++button) {
+    if (!m_pExTextures[button]) scene.ViewOf(button).Reset();
   }
-  return VPBltAndDisplayIndependentBtns(std::nullopt);
+  if (!m_pExTextures[kPadStrip]) scene.first.streams[PadScene::kStripStream].Reset();
+  if (!m_pExTextures.HasAnyButton()) return FillBackground(nullptr, BackgroundColor());
+
+  const HRESULT hr = VPBltAndDisplayIndependentBtns(std::nullopt);
+  return SUCCEEDED(hr) ? hr : ClearPlace(place);
+}
+
+HRESULT QivGLYMDX11::ClearPlace(const RECT& place) {
+  constexpr OperationLog log = Log("RefreshBackground");
+  ComPtr<ID3D11DeviceContext1> context;
+  HRESULT hr = m_pContext.As(&context);
+  if (FAILED(hr)) return log.Failed("QueryInterface", hr);
+
+  const std::array<float, 4> color = ColorFractions(BackgroundColor());
+  for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) {
+    context->ClearView(m_pRenderTargetView.Get(), color.data(), &place, 1);
+    hr = PresentBackBuffer();
+  }
+  return hr;
 }
 
 // Stops at the first button that cannot be had.

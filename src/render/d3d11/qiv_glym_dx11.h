@@ -129,7 +129,10 @@ class QivGLYMDX11 final : public Renderer {
   HRESULT VPBltAndDisplayImage(UINT stream_count);
   HRESULT Present(const Picture& picture) override;
   HRESULT PresentBackBuffer() { return Display({.image = &m_rcClient}); }
-  HRESULT FillBackground(const RECT*, COLORREF color) override { return ClearBackBuffer(color); }
+  HRESULT FillBackground(const RECT*, COLORREF color) override {
+    ForgetScene();
+    return ClearBackBuffer(color);
+  }
   HRESULT ClearBackBuffer(COLORREF color);
   void ReportFailedRefresh(HRESULT hr) const override;
   HRESULT DrawMark(HWND window, const ClickMark& mark) override;
@@ -138,8 +141,9 @@ class QivGLYMDX11 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
-  bool ShowsPad() const override { return GetIndependentBtns() && m_padScene.has_value(); }
+  bool ShowsPad() const override { return m_padScene.has_value(); }
   HRESULT ErasePadButton(const RECT& place) override;
+  HRESULT ClearPlace(const RECT& place);
   HRESULT BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene);
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);
   HRESULT AddButtons(const OperationLog& log, const VideoProcessor& processor, PadScene::Blit& blit);

@@ -27,7 +27,9 @@ HRESULT QivGLYMDX9::DecryptImage(const trace::Scope& scope, const EncryptedImage
   hr = DecryptRows(scope, image, size, pitch, destination.Get());
   if (FAILED(hr)) return hr;
 
-  m_pExTargetSurface.Reset();  // or the pad would be shown in this image's place
+  // The picture that the window shows gives way at once, and this one appears when it is presented.
+  hr = FillBackground(nullptr, BackgroundColor());
+  if (FAILED(hr)) return hr;
   surface = destination;
   return hr;
 }

@@ -99,19 +99,23 @@ HRESULT QivGLYMDX9::ComposePad(const RECT* /*client*/, const QivImgButton& butto
   return m_pExSurfaces.HasAllButtons() ? S_OK : E_UNEXPECTED;
 }
 
-// The pad is composed anew from the parts that are left. If that fails, the old composition still holds the
-// button, and is dropped: the place is filled, and the rest stays on screen until it is painted over.
+// The pad is composed anew from the parts that are left. If that cannot be shown, the button's place is
+// filled in the composition that is shown now, and on both buffers.
 HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
   constexpr OperationLog log = Log("RefreshBackground");
-  if (const std::optional<int> button = PadButtonAt(place, m_padButton)) m_pExSurfaces.LetGoOfButton(*button);
+  m_pExSurfaces.KeepOnly(g_IndependentBtnsShown);
+  if (!m_pExSurfaces.HasAnyButton()) return FillBackground(nullptr, BackgroundColor());
 
   const RECT client = m_rcPad;
-  if (const HRESULT hr = BltPad(log, client, m_padButton, m_padStrip); FAILED(hr)) {
+  HRESULT hr = BltPad(log, client, m_padButton, m_padStrip);
+  if (SUCCEEDED(hr)) hr = Display({.surface = m_pExTargetSurface.Get(), .image = &client});
+  if (SUCCEEDED(hr)) return hr;
+
+  // The composition lies at the top left of the client area, so the place is the same in both.
+  if (FAILED(FillColor(m_pExTargetSurface.Get(), &place, Opaque(BackgroundColor())))) {
     m_pExTargetSurface.Reset();
-    FillBackground(&place, BackgroundColor());
-    return hr;
   }
-  return Display({.surface = m_pExTargetSurface.Get(), .image = &client});
+  return FillBackground(&place, BackgroundColor());
 }
 
 HRESULT QivGLYMDX9::CreateDxvaProcessor(const OperationLog& log, PixelSize size, UINT substreams) {

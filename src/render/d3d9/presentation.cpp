@@ -6,10 +6,6 @@
 namespace qiv {
 namespace {
 
-D3DCOLOR Opaque(COLORREF color) {
-  return D3DCOLOR_XRGB(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
 // The overlay shows through where the window has its colour key, so painting that also wipes a click mark.
 HRESULT PresentOverlay(IDirect3DDevice9Ex* device, DWORD flags) {
   return device->PresentEx(nullptr, nullptr, nullptr, nullptr, flags | D3DPRESENT_UPDATECOLORKEY);
@@ -17,12 +13,22 @@ HRESULT PresentOverlay(IDirect3DDevice9Ex* device, DWORD flags) {
 
 }  // namespace
 
+// Onto both buffers of the overlay, so that what a later picture leaves uncovered is never an older one.
 HRESULT QivGLYMDX9::Present(const Picture& picture) {
   if (!m_pDevice) return E_UNEXPECTED;
 
-  const HRESULT hr = DrawAndPresent(picture);
+  const bool shows_pad = ShowsPadIn(picture);
+  HRESULT hr = S_OK;
+  for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) hr = DrawAndPresent(picture);
   DrawCaption();
+  // An image of its own has taken the window from the pad.
+  if (SUCCEEDED(hr) && !shows_pad) m_pExTargetSurface.Reset();
   return hr;
+}
+
+// The buttons of a pad have no surface of their own.
+bool QivGLYMDX9::ShowsPadIn(const Picture& picture) const {
+  return m_pExTargetSurface && (GetIndependentBtns() || !picture.surface);
 }
 
 HRESULT QivGLYMDX9::DrawAndPresent(const Picture& picture) {
@@ -46,8 +52,7 @@ HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buff
   RECT client{};
   if (!ReadClientRect(log, client)) return E_FAIL;
 
-  // The buttons of a pad have no surface of their own.
-  const bool shows_pad = m_pExTargetSurface && (GetIndependentBtns() || !picture.surface);
+  const bool shows_pad = ShowsPadIn(picture);
   IDirect3DSurface9* const source =
       shows_pad ? m_pExTargetSurface.Get() : static_cast<IDirect3DSurface9*>(picture.surface);
   if (!source) return E_UNEXPECTED;
@@ -91,9 +96,10 @@ std::optional<RECT> QivGLYMDX9::OnBackBuffer(const RECT& place, const RECT& clie
 }
 
 // An overlay flips between two buffers. Filling only one would let the next fill bring back what this one
-// covers.
+// covers. A fill of all of the window ends the pad.
 HRESULT QivGLYMDX9::FillBackground(const RECT* rect, COLORREF color) {
   if (!m_pDevice) return E_UNEXPECTED;
+  if (!rect) m_pExTargetSurface.Reset();
 
   std::optional<RECT> part;
   if (rect) {

@@ -32,6 +32,10 @@ class QivGLYMDX9 final : public Renderer {
 
   static constexpr UINT kBufferCount = 2;  // of the overlay
 
+  static D3DCOLOR Opaque(COLORREF color) {
+    return D3DCOLOR_XRGB(GetRValue(color), GetGValue(color), GetBValue(color));
+  }
+
   // Encrypted bytes in system memory, and the surface through which the hardware reads them.
   struct Source {
     AlignedBuffer buffer;
@@ -80,6 +84,7 @@ class QivGLYMDX9 final : public Renderer {
 
   // presentation.cpp
   HRESULT Present(const Picture& picture) override;
+  bool ShowsPadIn(const Picture& picture) const;
   HRESULT DrawAndPresent(const Picture& picture);
   HRESULT Stretch(const Picture& picture, IDirect3DSurface9* back_buffer);
   HRESULT CopyToPlace(IDirect3DSurface9* source, const RECT& place, const RECT& client,
@@ -94,7 +99,7 @@ class QivGLYMDX9 final : public Renderer {
 
   // pad.cpp
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
-  bool ShowsPad() const override { return GetIndependentBtns() && m_pExTargetSurface != nullptr; }
+  bool ShowsPad() const override { return m_pExTargetSurface != nullptr; }
   HRESULT ErasePadButton(const RECT& place) override;
   HRESULT CreateDxvaProcessor(const OperationLog& log, PixelSize size, UINT substreams);
   HRESULT CreateDxvaSurface(const OperationLog& log, PixelSize size, DWORD usage, Surface& surface);
