@@ -139,6 +139,19 @@ TEST_P(PadTest, TakesOffAButtonWhateverFailsOnTheWay) {
   EXPECT_TRUE(FAILED(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL)));
 }
 
+// A fill of the whole window ends the pad: nothing draws it again, and a release of one of its buttons only
+// fills.
+TEST_P(PadTest, EndsWithAFillOfTheWholeWindow) {
+  Show(pad, true);
+  ASSERT_EQ(renderer->RefreshBackground(nullptr, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+  EXPECT_FALSE(EraseMark());
+  EXPECT_TRUE(Shows(Background())) << "after a mark was taken away";
+  const RECT place = Pad::Place(3);
+  g_IndependentBtnsShown.reset(3);
+  EXPECT_EQ(renderer->RefreshBackground(&place, kBackground, false, REFRESH_BK_D3D_FILL), S_OK);
+  EXPECT_TRUE(Shows(Background())) << "after a button was released";
+}
+
 TEST_P(PadTest, StaysOnScreenWithTheLayoutOff) {
   Show(pad, true);
   renderer->SetIndependentBtns(false);
