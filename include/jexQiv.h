@@ -438,7 +438,11 @@ QivResultType QIVSetStreamKey(uint32_t SessionHandle, uint16_t KeyLen, const uin
  * QIV_E_INVALID_TLV_TYPE, QIV_E_INVALID_TLV_LENGTH    a part is unknown or does not fit
  * QIV_E_FRAME_TLV_NOT_FOUND         no part for the pixels
  * QIV_E_EXPECTED_TLVS               no size above zero, no initialisation vector, or no pixels in their part
- * QIV_E_WINAPI_FAILURE, QIV_E_IMAGE_WINDOW_BOUNDS, QIV_E_CANNOT_DISPLAY_IMAGE    as for QIVCreateStdImage
+ * QIV_E_CANNOT_DISPLAY_IMAGE        fewer pixels than the size needs, or as for QIVCreateStdImage
+ * QIV_E_WINAPI_FAILURE, QIV_E_IMAGE_WINDOW_BOUNDS    as for QIVCreateStdImage
+ *
+ * A frame refused for any of these leaves the image of its id as it was. One that the driver fails to show
+ * has already replaced it.
  */
 QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const QivImagePosition* pPosition,
                              uint32_t BufferSize, const uint8_t* pBuffer);

@@ -81,7 +81,11 @@ QivResultType ParseFrame(ByteView buffer, Frame& frame,
   if (frame.width <= 0 || frame.height <= 0 || frame.pixels.empty() || frame.iv.empty()) {
     return QIV_E_EXPECTED_TLVS;
   }
-  return QIV_S_SUCCESS;
+  // Found here, before an image of the same id gives way to the frame. Both sides are below 2^31, so the
+  // product fits.
+  const uint64_t needed = uint64_t{static_cast<uint32_t>(frame.width)} * static_cast<uint32_t>(frame.height) *
+                          kFrameBytesPerPixel;
+  return frame.pixels.size() < needed ? QIV_E_CANNOT_DISPLAY_IMAGE : QIV_S_SUCCESS;
 }
 
 }  // namespace qiv

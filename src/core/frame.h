@@ -22,6 +22,7 @@ struct QivImageElement {
 inline constexpr uint8_t kFrameVersion = 1;
 inline constexpr uint8_t kFrameMessageType = 2;
 inline constexpr size_t kFrameIvSize = 16;
+inline constexpr size_t kFrameBytesPerPixel = 4;  // B, G, R and one unused
 
 // The views point into the parsed buffer.
 struct Frame {
@@ -34,8 +35,9 @@ struct Frame {
   std::vector<QivImageElement> elements;
 };
 
-// After success, the frame has pixels, an initialisation vector and a size above zero; after a failure, what
-// was read up to it. `on_element` sees each element as it is read.
+// After success, the frame has an initialisation vector, a size above zero and a pixel for all of it; after a
+// failure, what was read up to it. Too few pixels give QIV_E_CANNOT_DISPLAY_IMAGE, the status of a frame that
+// cannot be shown. `on_element` sees each element as it is read.
 QivResultType ParseFrame(ByteView buffer, Frame& frame,
                          void (*on_element)(uint32_t index, const QivImageElement& element) = nullptr);
 

@@ -9,8 +9,8 @@
 namespace qiv::test {
 namespace {
 
-const std::string kPixels = "01 00000004 aabbccdd";
-const std::string kSize = "08 00000008 0000012c 000000c8";
+const std::string kPixels = "01 00000008 aabbccdd 11223344";
+const std::string kSize = "08 00000008 00000002 00000001";
 const std::string kIv = "09 00000010 000102030405060708090a0b0c0d0e0f";
 const std::string kElement = "00000001 00000002 00000003 00010004 a1a2a3 eeeeee b1b2 eeee";
 
@@ -29,9 +29,9 @@ TEST(FrameParser, ReadsEveryPartAndKeepsTheLastElementTable) {
 
   Frame frame;
   ASSERT_EQ(ParseFrame(buffer, frame), QIV_S_SUCCESS);
-  EXPECT_EQ(ToHex(frame.pixels), "aabbccdd");
+  EXPECT_EQ(ToHex(frame.pixels), "aabbccdd11223344");
   EXPECT_EQ(ToHex(frame.iv), "000102030405060708090a0b0c0d0e0f");
-  EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(300, 200));
+  EXPECT_EQ(std::pair(frame.width, frame.height), std::pair(2, 1));
   ASSERT_EQ(frame.elements.size(), 1u);
   const auto& [x, y, width, height, attributes] = frame.elements[0];
   EXPECT_EQ(std::tuple(x, y, width, height), std::tuple(1u, 2u, 3u, 0x10004u));
@@ -52,7 +52,7 @@ TEST(FrameParser, RefusesWhatIsMalformed) {
       {"length that wraps with the header", FromHex("01 02 fffffff8 0000"), QIV_E_INSUFFICIENT_BUFFER_SIZE},
       {"unknown part", FrameOf(kPixels + "05 00000000"), QIV_E_INVALID_TLV_TYPE},
       {"cut part header", FrameOf(kPixels + "08 000000"), QIV_E_INVALID_TLV_LENGTH},
-      {"value beyond the payload", FrameOf("01 00000005 aabbccdd"), QIV_E_INVALID_TLV_LENGTH},
+      {"value beyond the payload", FrameOf("01 00000009 aabbccdd 11223344"), QIV_E_INVALID_TLV_LENGTH},
       {"short size", FrameOf("08 00000007 0000012c 000000" + kPixels), QIV_E_INVALID_TLV_LENGTH},
       {"short vector", FrameOf("09 00000001 00" + kPixels + kSize), QIV_E_INVALID_TLV_LENGTH},
       {"no element count", FrameOf("07 00000001 00" + kPixels), QIV_E_INVALID_TLV_LENGTH},
@@ -65,6 +65,10 @@ TEST(FrameParser, RefusesWhatIsMalformed) {
       {"no vector", FrameOf(kPixels + kSize), QIV_E_EXPECTED_TLVS},
       {"no size", FrameOf(kPixels + kIv), QIV_E_EXPECTED_TLVS},
       {"negative height", FrameOf(kPixels + kIv + "08 00000008 00000001 80000000"), QIV_E_EXPECTED_TLVS},
+      {"pixels for less than the size", FrameOf("01 00000007 aabbccdd 112233" + kSize + kIv),
+       QIV_E_CANNOT_DISPLAY_IMAGE},
+      {"size whose pixel count wraps in 32 bits", FrameOf(kPixels + kIv + "08 00000008 40000000 00000002"),
+       QIV_E_CANNOT_DISPLAY_IMAGE},
   };
   for (const auto& [what, buffer, status] : cases) {
     Frame frame;
