@@ -524,6 +524,8 @@ QivResultType QIVSubmitInput(uint32_t SessionHandle, uint32_t QivImageId, uint16
  * with the applet's reply; the size is left as it was. Behind a shorter reply come its 14-byte trailer,
  * unless the mode is direct, and zeros. Success retires the image: it takes no more input.
  *
+ * QIV_E_INVALID_PARAMS                                responseBufferSize is null, or pResponseBuffer is null
+ *                                                     while *responseBufferSize is above 0; nothing is sent
  * QIV_E_CLICK_INPUT_COUNT_MAX, QIV_E_INVALID_IMAGE    as for QIVSubmitInput
  */
 QivResultType QIVSubmitInputAndGetResponse(uint32_t SessionHandle, uint32_t QivImageId,

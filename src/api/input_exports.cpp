@@ -48,7 +48,10 @@ QivResultType QIVSubmitInputAndGetResponse(uint32_t SessionHandle, uint32_t QivI
                : trace::PointerIsNull();
   };
   return scope.Run(exit, [&] {
-    if (!responseBufferSize) return call.Refuse(QIV_E_INVALID_PARAMS);
+    // A reply with nowhere to go would retire the image, and the host would never learn the applet's answer.
+    if (!responseBufferSize || (*responseBufferSize > 0 && !pResponseBuffer)) {
+      return call.Refuse(QIV_E_INVALID_PARAMS);
+    }
     return call.WithSession(SessionHandle, [&](JexQiv& qiv) {
       return qiv.SubmitAndGetResponse(QivImageId, *responseBufferSize, pResponseBuffer);
     });

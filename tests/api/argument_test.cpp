@@ -85,6 +85,7 @@ TEST_F(Arguments, MissingPointersAndSizesAreRefused) {
            QIVMouseUp(m_session, 1, nullptr),
            QIVMouseUpEx(m_session, 1, nullptr),
            QIVSubmitInputAndGetResponse(unknown, 1, nullptr, bytes),
+           QIVSubmitInputAndGetResponse(unknown, 1, &size, nullptr),
            QIVGetImageElementIDs(unknown, 1, &zero, nullptr, 0),
            QIVSendRecv(0, 0, 0, 1, bytes, &size, bytes, 1),
            QIVSendRecv(m_instance, 0, 0, 0, bytes, &size, bytes, 1),

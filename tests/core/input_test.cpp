@@ -125,6 +125,22 @@ TEST_F(Input, AFailedSubmissionKeepsTheClicksAndOneWithResponseRetiresThePad) {
   }
 }
 
+TEST_F(Input, AnAnswerWithNowhereToGoIsNotAskedFor) {
+  ClickDigits("12");
+  sim::TakeAppletMessages();
+  uint32_t size = 16;
+  EXPECT_EQ(QIVSubmitInputAndGetResponse(m_session, kImageId, &size, nullptr), QIV_E_INVALID_PARAMS);
+  EXPECT_THAT(sim::TakeAppletMessages(), IsEmpty());
+  EXPECT_EQ(size, 16u);
+
+  ClickDigits("34");
+  char response[16] = {};
+  EXPECT_EQ(QIVSubmitInputAndGetResponse(m_session, kImageId, &size, reinterpret_cast<uint8_t*>(response)),
+            QIV_S_SUCCESS);
+  EXPECT_EQ(sim::TakeEntries().at(0).text, "1234");
+  EXPECT_EQ(response, sim::kAccepted);
+}
+
 // The applet got the clicks, but the library could not read its answer: they are kept, to be sent again.
 TEST_F(Input, AnAnswerThatCannotBeReadKeepsTheClicks) {
   ClickDigits("2468");
