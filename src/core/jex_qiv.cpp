@@ -158,6 +158,12 @@ std::optional<RECT> JexQiv::PlaceOf(const char* caller, const QivImageObject& im
   return client ? std::optional(GetDestRectCentered(image.m_rcImage, *client)) : std::nullopt;
 }
 
+// Where presses find an image and its elements: where the renderers draw it. A stretched image covers the
+// whole client area; its rectangle is one pixel smaller, and centred it would lie one pixel off.
+std::optional<RECT> JexQiv::ClickPlaceOf(const char* caller, const QivImageObject& image) const {
+  return image.m_bScaled ? ClientRect(caller) : PlaceOf(caller, image);
+}
+
 // A button of a pad lies where the host put it; any other image is centred, or stretched over the whole
 // client area.
 std::optional<RECT> JexQiv::DrawnPlaceOf(const char* caller, const QivImageObject& image) const {

@@ -83,7 +83,7 @@ void JexQiv::RedrawClickMark(const trace::Scope& scope) {
   const bool has_element =
       image.m_nPressed != kNothingPressed && image.m_nPressed < std::ssize(image.m_pElements);
   if (m_screen.m_bIndependentBtns || !has_element) return;
-  if (const std::optional<RECT> place = PlaceOf(kRepaintName, image)) {
+  if (const std::optional<RECT> place = ClickPlaceOf(kRepaintName, image)) {
     DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
   }
 }
