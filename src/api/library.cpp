@@ -4,6 +4,7 @@
 #include <array>
 #include <cstring>
 #include <unordered_map>
+#include <vector>
 
 #include "api/api_call.h"
 #include "api/instances.h"
@@ -23,6 +24,10 @@ QivCaps g_QivCaps;
 std::shared_ptr<JexQiv> g_JexQiv;  // from the first QIVInit until the process lets go of the library
 std::unordered_map<uint64_t, std::shared_ptr<KyhIf>> g_AppletInstanceMap;
 std::unordered_map<uint32_t, std::shared_ptr<JexQiv>> g_SessionMap;
+// Records that a newer record of the same id has replaced in the instance map, as the host service hands the
+// id of a shared host session out again. Each holds an opening of its own, closed once no channel uses it,
+// and at the latest with its instance.
+std::vector<std::shared_ptr<KyhIf>> g_DisplacedInstances;
 
 auto Find(const auto& map, auto key) {
   const auto entry = map.find(key);
@@ -77,9 +82,30 @@ QivResultType QIVLoad(uint32_t mode) {
   });
 }
 
+// A channel holds a reference beside the instance's own.
+bool IsInUse(const KyhIf& record) {
+  return record.m_nRefCount > 1;
+}
+
+// A record whose host session will not close is kept, to be tried again.
+void CloseDisplacedInstances(const auto& should_close) {
+  std::erase_if(g_DisplacedInstances, [&](const std::shared_ptr<KyhIf>& record) {
+    return should_close(*record) && KyhIf::MapKYHErrorToQIVError(record->CloseSession()) == QIV_S_SUCCESS;
+  });
+}
+
+void CloseUnusedDisplacedInstances() {
+  CloseDisplacedInstances([](const KyhIf& record) { return !IsInUse(record); });
+}
+
 void StoreInstance(const std::shared_ptr<KyhIf>& record) {
   ScopeExit close_if_not_stored([&] { record->CloseSession(); });
-  g_AppletInstanceMap[record->m_hSession] = record;
+  std::shared_ptr<KyhIf>& entry = g_AppletInstanceMap[record->m_hSession];
+  if (entry) {
+    g_DisplacedInstances.push_back(std::move(entry));
+    CloseUnusedDisplacedInstances();
+  }
+  entry = record;
   close_if_not_stored.Dismiss();
 }
 
@@ -161,6 +187,8 @@ QivResultType QIVUnLoad() {
       ReleaseJexQivObjs(instance_id);
       record->CloseSession();
     }
+    for (const std::shared_ptr<KyhIf>& record : g_DisplacedInstances) record->CloseSession();
+    g_DisplacedInstances.clear();
     g_AppletInstanceMap.clear();
     g_SessionMap.clear();
     g_JexQiv->Deinit();
@@ -189,6 +217,8 @@ QivResultType CloseAppletInstance(uint64_t instance_id) {
   const KyhResult result = record->CloseSession();
   g_LastKyhError = result;
   g_AppletInstanceMap.erase(instance_id);
+  // Its sessions are closed, and so no channel uses any record of this id.
+  CloseDisplacedInstances([&](const KyhIf& displaced) { return displaced.m_hSession == instance_id; });
   if (KyhIf::MapKYHErrorToQIVError(result) != QIV_S_SUCCESS || g_AppletInstanceMap.empty()) {
     return QIVUnLoad();
   }
@@ -233,7 +263,9 @@ QivResultType OpenSession(const QivProps& props, uint32_t& handle) {
 }
 
 QivResultType CloseSession(uint32_t handle) {
-  return g_SessionMap.extract(handle).mapped()->CloseSession(/*valid=*/true);
+  const QivResultType status = g_SessionMap.extract(handle).mapped()->CloseSession(/*valid=*/true);
+  CloseUnusedDisplacedInstances();
+  return status;
 }
 
 std::shared_ptr<KyhIf> GetAppletInstance(uint64_t instance_id) {

@@ -1,6 +1,7 @@
 // Loading and unloading the library, and its applet instances.
 
 #include <array>
+#include <functional>
 
 #include "platform/handles.h"
 #include "sim/base/simulator.h"
@@ -95,17 +96,40 @@ TEST_F(Lifecycle, AttachesToALivingInstanceAndLeavesItOpen) {
   EXPECT_EQ(sim::OpenHostSessions(), 2u);
 }
 
+// The host service hands a shared session's id out again, and each opening counts until it is closed.
 TEST_F(Lifecycle, ASessionOutlivesTheReplacementOfItsInstance) {
   sim::ConfigureFirmware({.repeats_session_ids = true});
-  Open();
-  const uint64_t in_use = m_instance;
-  ASSERT_EQ(Init(), QIV_S_SUCCESS);
-  ASSERT_EQ(m_instance, in_use);
+  const struct {
+    const char* end;
+    std::function<void(uint64_t)> close;
+  } ends[] = {{"QIVDeInit of the instance", [](uint64_t id) { EXPECT_EQ(QIVDeInit(id), QIV_S_SUCCESS); }},
+              {"QIVDeInit(0)", [](uint64_t) { EXPECT_EQ(QIVDeInit(0), QIV_S_SUCCESS); }},
+              {"QIVCloseSession, then QIVDeInit", [this](uint64_t id) {
+                 EXPECT_EQ(QIVCloseSession(m_session), QIV_S_SUCCESS);
+                 EXPECT_EQ(sim::OpenHostSessions(), 1u) << "the session has let go of the first opening";
+                 EXPECT_EQ(QIVDeInit(id), QIV_S_SUCCESS);
+               }}};
+  for (const auto& [end, close] : ends) {
+    Open();
+    const uint64_t in_use = m_instance;
+    ASSERT_EQ(Init(), QIV_S_SUCCESS);
+    ASSERT_EQ(m_instance, in_use);
+    EXPECT_EQ(sim::OpenHostSessions(), 2u) << end;
 
-  ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD)), QIV_S_SUCCESS);
-  ClickDigits("42");
-  EXPECT_EQ(Submit(), "42");
-  EXPECT_EQ(QIVDeInit(in_use), QIV_S_SUCCESS);
+    ASSERT_EQ(Show(StandardImage(QIV_IMAGE_PINPAD)), QIV_S_SUCCESS);
+    ClickDigits("42");
+    EXPECT_EQ(Submit(), "42");
+    close(in_use);
+    EXPECT_EQ(sim::OpenHostSessions(), 0u) << end;
+  }
+
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  const uint64_t unused = m_instance;
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  ASSERT_EQ(m_instance, unused);
+  EXPECT_EQ(sim::OpenHostSessions(), 1u) << "nothing used the first opening";
+  EXPECT_EQ(QIVDeInit(unused), QIV_S_SUCCESS);
+  EXPECT_EQ(sim::OpenHostSessions(), 0u);
 }
 
 TEST_F(Lifecycle, TheRendererIsDirect3D11WhereItCanDecrypt) {
