@@ -141,9 +141,10 @@ void JexQiv::EraseLeftOverMark() {
   if (m_screen.m_pClickMarkImage) EraseClickMark(*m_screen.m_pClickMarkImage);
 }
 
+// A mark that could not be taken away is still there, and goes with the next press or repaint.
 void JexQiv::EraseClickMark(const QivImageObject& image) {
-  m_screen.m_pClickMarkImage = nullptr;
-  m_spGlym->EraseClickEffect(image);
+  const bool failed = m_spGlym->EraseClickEffect(image);
+  if (!failed) m_screen.m_pClickMarkImage = nullptr;
 }
 
 }  // namespace qiv

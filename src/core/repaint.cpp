@@ -79,9 +79,13 @@ void JexQiv::RedrawClickMark(const trace::Scope& scope) {
   QivImageObject& image = *m_screen.m_pClickMarkImage;
   scope.Note(Message::DrawClickEffectInRepaint, trace::RepaintClickMark(&image, image.m_nPressed));
 
+  // The mark of a press that has ended could not be taken away then.
+  if (image.m_nPressed == kNothingPressed) {
+    EraseClickMark(image);
+    return;
+  }
   // A press on an independent button names a button id, which need not be an element of the image.
-  const bool has_element =
-      image.m_nPressed != kNothingPressed && image.m_nPressed < std::ssize(image.m_pElements);
+  const bool has_element = image.m_nPressed < std::ssize(image.m_pElements);
   if (m_screen.m_bIndependentBtns || !has_element) return;
   if (const std::optional<RECT> place = ClickPlaceOf(kRepaintName, image)) {
     DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));

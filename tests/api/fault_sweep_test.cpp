@@ -16,12 +16,16 @@ namespace {
 
 enum class Renderer { Either, D3D11, D3D9 };
 
+// Where the caption lies, which the road asks for.
+constexpr int kCaptionRows = 24;
+
 // Where on the road a fallible call was made: in which export, on which image, and the how-manieth call of
 // its name within that export.
 struct Place {
   Renderer renderer;
   std::string image;  // empty outside the images' parts of the road
   std::string step;
+  size_t step_index;  // among the steps of the road
   std::string call;
   size_t occurrence;
 };
@@ -31,8 +35,8 @@ std::ostream& operator<<(std::ostream& out, const Place& place) {
   return place.image.empty() ? out : out << " of the " << place.image;
 }
 
-// A failure that the library only logs, or otherwise lives with: the road goes on as if there had been none.
-// An empty field, and a missing occurrence, stand for any.
+// A failure that the library only logs, or otherwise lives with: the road goes on as if there had been none,
+// and the window shows what it would have shown. An empty field, and a missing occurrence, stand for any.
 struct Tolerated {
   std::string_view step;
   std::string_view call;
@@ -116,11 +120,15 @@ class FaultSweep : public RendererTest {
       for (const QivResultType status : journey.statuses) out << " " << status;
       out << "; entries";
       for (const std::string& entry : journey.entries) out << " \"" << entry << "\"";
+      for (const std::string& window : journey.windows) {
+        if (!window.empty()) out << "; " << window;
+      }
       return out;
     }
 
-    std::vector<QivResultType> statuses;
-    std::vector<std::string> entries;  // as the applet understood them
+    std::vector<QivResultType> statuses;  // of each step
+    std::vector<std::string> entries;     // as the applet understood them
+    std::vector<std::string> windows;     // what is amiss at the end of each image's part of the road
   };
 
   FaultSweep() {
@@ -154,14 +162,22 @@ class FaultSweep : public RendererTest {
  private:
   // The calls made since the step before belong to this one.
   bool Note(std::string_view step, QivResultType status) {
+    const size_t index = m_journey.statuses.size();
     m_journey.statuses.push_back(status);
     std::map<std::string, size_t> counts;
     for (std::string& call : sim::TakeCalls()) {
       const size_t occurrence = counts[call]++;
-      m_places.push_back({IsD3D11() ? Renderer::D3D11 : Renderer::D3D9, m_image, std::string(step),
+      m_places.push_back({IsD3D11() ? Renderer::D3D11 : Renderer::D3D9, m_image, std::string(step), index,
                           std::move(call), occurrence});
     }
     return status == QIV_S_SUCCESS;
+  }
+
+  // While the image is still on screen, has been clicked and repainted, as a host does on WM_PAINT: whether
+  // the window shows just the pictures. The caption along its top is left out.
+  void NoteWindow(const std::vector<Placed>& pictures) {
+    const testing::AssertionResult shown = Shows(pictures, kCaptionRows);
+    m_journey.windows.push_back(shown ? "" : "the window of the " + m_image + ": " + shown.message());
   }
 
   void ClickAt(POINT point, uint32_t id = kImageId) {
@@ -169,8 +185,10 @@ class FaultSweep : public RendererTest {
     Note("QIVMouseUp", Release(point, id));
   }
 
-  void EnterDigit(bool shown, char digit, int scale) {
+  void EnterDigit(bool shown, char digit, int scale, const std::vector<Placed>& pictures) {
     ClickAt(shown ? PlaceOfDigit(digit, {0, 0}, scale) : POINT{30, 100});
+    Note("QIVRepaintImage", QIVRepaintImage(m_session, kImageId));
+    NoteWindow(pictures);
     Note("QIVSubmitInput", QIVSubmitInput(m_session, kImageId, 0, nullptr));
     Note("QIVReleaseImage(QIV_ALL_IMAGES)", QIVReleaseImage(m_session, QIV_ALL_IMAGES));
   }
@@ -185,7 +203,8 @@ class FaultSweep : public RendererTest {
     const bool created =
         Note("QIVCreateStdImage", QIVCreateStdImage(m_session, nullptr, &pad, sizeof pad, 0, 0));
     const bool shown = Note("QIVRepaintImage", QIVRepaintImage(m_session, pad.AppParam)) && created;
-    EnterDigit(shown, '4', 2);
+    EnterDigit(shown, '4', 2,
+               shown ? std::vector<Placed>{{sim::LastPicture(), {0, 0}, 2}} : std::vector<Placed>{});
   }
 
   void UseIndependentButtons() {
@@ -196,7 +215,16 @@ class FaultSweep : public RendererTest {
     pad.params.ButtonWidth = pad.params.ButtonHeight = 16;
     pad.MakeButtonsIndependent();
     pad.AddStrip();
-    EnterDigit(Note("QIVCreateStdImageEx", pad.Show(m_session)), '2', 1);
+    const bool shown = Note("QIVCreateStdImageEx", pad.Show(m_session));
+    std::vector<Placed> parts;
+    if (shown) {
+      const std::vector<sim::Picture> all = sim::Pictures();
+      for (size_t i = all.size() - QIV_BUTTON_COUNT - 1; i < all.size(); ++i) {
+        const QivPoint place = parts.size() < QIV_BUTTON_COUNT ? pad.positions[parts.size()] : QivPoint{};
+        parts.push_back({all[i], {place.x, place.y}});
+      }
+    }
+    EnterDigit(shown, '2', 1, parts);
   }
 
   void UseFrame() {
@@ -207,6 +235,8 @@ class FaultSweep : public RendererTest {
                                           frame.bytes.data()));
     Note("QIVRepaintImage", QIVRepaintImage(m_session, 1));
     ClickAt({64, 96}, 1);
+    Note("QIVRepaintImage", QIVRepaintImage(m_session, 1));
+    NoteWindow({{frame.picture, {0, 0}, 4}});
     m_image.clear();
   }
 
@@ -220,6 +250,7 @@ TEST_P(FaultSweep, EveryFailureEndsInAStatusAndLeavesTheLibrarySound) {
   const Journey clean = Travel();
   ASSERT_THAT(clean.statuses, testing::Each(testing::AnyOf(QIV_S_SUCCESS, QIV_E_VALID_MOUSE_INPUT)));
   ASSERT_THAT(clean.entries, testing::ElementsAre("4", "2"));
+  ASSERT_THAT(clean.windows, testing::Each(testing::IsEmpty()));
 
   // Only now: the first journey has also set up what lasts for the life of the process.
   Travel();
@@ -231,11 +262,14 @@ TEST_P(FaultSweep, EveryFailureEndsInAStatusAndLeavesTheLibrarySound) {
     sim::FailCall(sim::kAnyCall, {.skip = call});
     const Journey faulty = Travel();
     EXPECT_THAT(faulty.statuses, testing::Each(testing::Le(QIV_E_ELEMENT_IDS_MISMATCH)));
-    if (std::ranges::any_of(kTolerated, [&](const Tolerated& t) { return t.Covers(road[call]); })) {
+    const Place& place = road[call];
+    if (std::ranges::any_of(kTolerated, [&](const Tolerated& t) { return t.Covers(place); })) {
       EXPECT_EQ(faulty, clean) << "a failure that the library must survive changed the road";
     } else {
-      EXPECT_FALSE(std::ranges::all_of(faulty.statuses, IsGood))
-          << "a failure was reported as success: " << faulty;
+      // By the very step whose call failed: none of them leaves it to a later one.
+      EXPECT_FALSE(IsGood(faulty.statuses.at(place.step_index)))
+          << "a failure was reported as success by " << place.step << " #" << place.step_index << ": "
+          << faulty;
     }
 
     // This one could not establish its session unless the machine's count were back at 0.

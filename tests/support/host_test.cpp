@@ -1,5 +1,7 @@
 #include "support/host_test.h"
 
+#include <ranges>
+
 #include "sim/base/heap.h"
 #include "sim/base/secret_watch.h"
 
@@ -91,7 +93,7 @@ size_t HostTest::TakeCancelCount() {
                             &sim::AppletMessage::request);
 }
 
-testing::AssertionResult HostTest::Shows(const std::vector<Placed>& pictures) const {
+testing::AssertionResult HostTest::Shows(const std::vector<Placed>& pictures, int first_row) const {
   const Screenshot shot = m_window.Capture();
   std::vector<COLORREF> expected(shot.pixels.size(), kBackground);
   for (const auto& [picture, origin, scale] : pictures) {
@@ -102,7 +104,9 @@ testing::AssertionResult HostTest::Shows(const std::vector<Placed>& pictures) co
     }
   }
 
-  const auto [shown, wanted] = std::ranges::mismatch(shot.pixels, expected);
+  const auto from = static_cast<ptrdiff_t>(first_row) * shot.width;
+  const auto [shown, wanted] = std::ranges::mismatch(shot.pixels | std::views::drop(from),
+                                                     expected | std::views::drop(from));
   if (shown == shot.pixels.end()) return testing::AssertionSuccess();
   const auto index = shown - shot.pixels.begin();
   return testing::AssertionFailure() << (testing::Message()

@@ -53,8 +53,8 @@ class HostTest : public SimulatedTest {
     int scale = 1;
   };
 
-  // Every pixel of the window is that of one of the pictures, or else the background.
-  testing::AssertionResult Shows(const std::vector<Placed>& pictures) const;
+  // Every pixel of the window, from that row down, is that of one of the pictures, or else the background.
+  testing::AssertionResult Shows(const std::vector<Placed>& pictures, int first_row = 0) const;
 
   // The smallest rectangle outside which the window is as it was.
   RECT ChangedSince(const Screenshot& before) const;
