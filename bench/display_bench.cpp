@@ -1,4 +1,5 @@
-// What showing a 640 x 480 pad costs the library, on each renderer. It fails when a limit is passed.
+// What showing a 640 x 480 pad costs the library, and releasing one, on each renderer. It fails when a limit
+// is passed.
 
 #include <algorithm>
 #include <chrono>
@@ -29,9 +30,11 @@ constexpr uint16_t kHeight = 480;
 constexpr size_t kImageSize = size_t{kWidth} * 4 * kHeight;
 
 constexpr int kTimedRounds = 201;
+constexpr int kReleaseRounds = 51;
 constexpr int kEnduranceRounds = 1000;
 constexpr double kTimeLimit = 4;      // allocations and copies of the image
 constexpr double kCopiesLimit = 2.1;  // two, and the padding of the driver's rows
+constexpr double kReleaseLimit = 2;   // a pad of independent buttons, against a standard one
 
 struct Renderer {
   const char* name;
@@ -66,6 +69,21 @@ class Host {
     return Clock::now() - sim::TimeInside() - start;
   }
 
+  // These give the time that the release takes, the driver's work included: the window is filled once.
+  Microseconds ReleaseStandardPad() const {
+    Show();
+    Require(QIVRepaintImage(m_session, kImageId));
+    return TimeRelease(kImageId);
+  }
+
+  Microseconds ReleaseIndependentPad() const {
+    test::ExtendedImage pad;
+    pad.MakeButtonsIndependent();
+    pad.AddStrip();
+    Require(pad.Show(m_session));
+    return TimeRelease(QIV_ALL_IMAGES);
+  }
+
   void ClickSubmitAndRelease() const {
     const POINT centre = sim::ButtonOfDigit('5').Centre();
     const QivPoint point{static_cast<uint16_t>(centre.x), static_cast<uint16_t>(centre.y)};
@@ -74,15 +92,26 @@ class Host {
     Require(QIVMouseUp(m_session, kImageId, &point), QIV_E_VALID_MOUSE_INPUT);
     Require(QIVSubmitInput(m_session, kImageId, 0, nullptr));
     Require(QIVReleaseImage(m_session, kImageId));
+    ForgetRecords();
+  }
 
-    // The simulator's records would otherwise pile up.
+ private:
+  Microseconds TimeRelease(uint32_t id) const {
+    const auto start = Clock::now();
+    Require(QIVReleaseImage(m_session, id));
+    const Microseconds took = Clock::now() - start;
+    ForgetRecords();
+    return took;
+  }
+
+  // The simulator's records would otherwise pile up.
+  static void ForgetRecords() {
     sim::TakeEvents();
     sim::TakeCalls();
     sim::TakeAppletMessages();
     sim::TakeDriverRecords();
   }
 
- private:
   test::HostWindow m_window{kWidth, kHeight};
   uint32_t m_session = 0;
 };
@@ -122,6 +151,22 @@ bool MeasureTime(const Renderer& renderer) {
   return Verdict(ratio <= kTimeLimit);
 }
 
+bool MeasureRelease(const Renderer& renderer) {
+  const Host host(renderer);
+  std::vector<Microseconds> standard;
+  std::vector<Microseconds> independent;
+  for (int round = 0; round < kReleaseRounds; ++round) {
+    standard.push_back(host.ReleaseStandardPad());
+    independent.push_back(host.ReleaseIndependentPad());
+  }
+
+  const double ratio = Median(independent) / Median(standard);
+  std::cout << renderer.name << ": releasing a pad of independent buttons takes " << Median(independent)
+            << " us, " << ratio << " times a standard pad's " << Median(standard) << " us (limit "
+            << kReleaseLimit << "): ";
+  return Verdict(ratio <= kReleaseLimit);
+}
+
 bool MeasureMemory(const Renderer& renderer) {
   const Host host(renderer);
   const size_t at_rest = sim::TakeHeapUse().bytes;
@@ -153,6 +198,7 @@ int main() {
 
   bool all_met = true;
   for (const Renderer& renderer : kRenderers) all_met &= MeasureTime(renderer);
+  for (const Renderer& renderer : kRenderers) all_met &= MeasureRelease(renderer);
   // Only now: under the watch, the cost of the library's allocations would count as the simulator's.
   sim::WatchHeap(qiv::test::TheDll());
   for (const Renderer& renderer : kRenderers) all_met &= MeasureMemory(renderer);
