@@ -69,7 +69,7 @@ bool JexQiv::IsOnMonitor(QivPoint point) const {
 }
 
 bool JexQiv::PressImage(QivImageObject& image, QivPoint point) {
-  const std::optional<RECT> place = ClickPlaceOf(kMouseDownName, image);
+  const std::optional<RECT> place = DrawnPlaceOf(kMouseDownName, image);
   if (!place || !Contains(*place, point)) return false;
 
   if (image.m_pElements.empty()) {
@@ -99,7 +99,7 @@ bool JexQiv::PressIndependentButton(QivImageObject& image, QivPoint point) {
 
 // A click must end on the very point where it began.
 bool JexQiv::ReleaseOnPlainImage(QivImageObject& image, QivPoint point) {
-  const std::optional<RECT> place = ClickPlaceOf(kMouseUpName, image);
+  const std::optional<RECT> place = DrawnPlaceOf(kMouseUpName, image);
   if (!place || !Contains(*place, point)) return false;
   if (point.x != image.m_ptDown.x || point.y != image.m_ptDown.y) return false;
 
@@ -118,7 +118,7 @@ bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
     m_screen.m_PressedButtons.push_back(static_cast<uint8_t>(pressed));
     return true;
   }
-  const std::optional<RECT> place = ClickPlaceOf(kMouseUpName, image);
+  const std::optional<RECT> place = DrawnPlaceOf(kMouseUpName, image);
   if (!place || !Contains(*place, point) || image.ElementAt(point, *place) != pressed) return false;
   image.KeepElementClick(pressed);
   return true;

@@ -158,16 +158,10 @@ std::optional<RECT> JexQiv::PlaceOf(const char* caller, const QivImageObject& im
   return client ? std::optional(GetDestRectCentered(image.m_rcImage, *client)) : std::nullopt;
 }
 
-// Where presses find an image and its elements: where the renderers draw it. A stretched image covers the
-// whole client area; its rectangle is one pixel smaller, and centred it would lie one pixel off.
-std::optional<RECT> JexQiv::ClickPlaceOf(const char* caller, const QivImageObject& image) const {
-  return image.m_bScaled ? ClientRect(caller) : PlaceOf(caller, image);
-}
-
-// A button of a pad lies where the host put it; any other image is centred, or stretched over the whole
-// client area.
+// Where the renderers draw an image that is not a button of a pad: presses find it and its elements there,
+// and a release fills it. A stretched image covers the whole client area; its rectangle is one pixel smaller,
+// and centred it would lie one pixel off.
 std::optional<RECT> JexQiv::DrawnPlaceOf(const char* caller, const QivImageObject& image) const {
-  if (image.m_padButton) return image.m_padButton->place;
   return image.m_bScaled ? ClientRect(caller) : PlaceOf(caller, image);
 }
 

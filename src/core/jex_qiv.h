@@ -123,7 +123,6 @@ class JexQiv {
   QivResultType Place(const ExtendedRequest& request, Placement& placement) const;
   std::optional<RECT> PlaceOf(const char* caller, const QivImageObject& image) const;
   std::optional<RECT> DrawnPlaceOf(const char* caller, const QivImageObject& image) const;
-  std::optional<RECT> ClickPlaceOf(const char* caller, const QivImageObject& image) const;
 
   // What the window shows: screen.cpp.
   void TakeWindow(const Screen::PadLayout* pad = nullptr);

@@ -87,7 +87,7 @@ void JexQiv::RedrawClickMark(const trace::Scope& scope) {
   // A press on an independent button names a button id, which need not be an element of the image.
   const bool has_element = image.m_nPressed < std::ssize(image.m_pElements);
   if (m_screen.m_bIndependentBtns || !has_element) return;
-  if (const std::optional<RECT> place = ClickPlaceOf(kRepaintName, image)) {
+  if (const std::optional<RECT> place = DrawnPlaceOf(kRepaintName, image)) {
     DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
   }
 }
