@@ -156,6 +156,29 @@ TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
   }
 }
 
+// A button is released by its place in the pad, not by where it lies: of two buttons at one origin, the one
+// that stays is shown there and takes the clicks.
+TEST_P(ExtendedImages, OfTwoButtonsAtOneOriginOnlyTheReleasedOneGoes) {
+  Open();
+  m_image.MakeButtonsIndependent();
+  m_image.positions[5] = m_image.positions[4];
+  for (const int released : {5, 4}) {
+    SCOPED_TRACE(testing::Message() << "button " << released << " released");
+    ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+    std::vector<Placed> others = Parts();
+    const int kept = released == 5 ? 4 : 5;
+    const char kept_digit = others[kept].picture.buttons.at(0).digit;
+    others.erase(others.begin() + released);
+    ASSERT_EQ(QIVReleaseImage(m_session, kImageId + released), QIV_S_SUCCESS);
+    EXPECT_TRUE(Shows(others));
+    EXPECT_EQ(QIVRepaintImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+    EXPECT_TRUE(Shows(others)) << "after a repaint";
+    ClickDigits(std::string(1, kept_digit), kOrigin);
+    EXPECT_EQ(Submit(kImageId + 9), std::string(1, kept_digit));
+    ASSERT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+  }
+}
+
 // A pad that has given way to another picture is no longer on screen, and its buttons' places are that
 // picture's: releasing one of them touches nothing there.
 TEST_P(ExtendedImages, ALeftOverButtonOfAnEarlierPadTouchesNothingThatCameAfter) {

@@ -105,8 +105,8 @@ testing::AssertionResult HostTest::Shows(const std::vector<Placed>& pictures, in
   }
 
   const auto from = static_cast<ptrdiff_t>(first_row) * shot.width;
-  const auto [shown, wanted] = std::ranges::mismatch(shot.pixels | std::views::drop(from),
-                                                     expected | std::views::drop(from));
+  const auto [shown, wanted] =
+      std::ranges::mismatch(shot.pixels | std::views::drop(from), expected | std::views::drop(from));
   if (shown == shot.pixels.end()) return testing::AssertionSuccess();
   const auto index = shown - shot.pixels.begin();
   return testing::AssertionFailure() << (testing::Message()
