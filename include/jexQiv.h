@@ -449,11 +449,12 @@ QivResultType QIVSubmitFrame(uint32_t SessionHandle, uint32_t QivImageId, const 
 
 /*
  * Presents an image, or QIV_ALL_IMAGES, again; call it on WM_PAINT. All images are those of the picture that
- * the window shows; when there is none, it paints the background and answers QIV_E_INVALID_IMAGE_ID. An
- * image that another picture has replaced comes back only on the Direct3D 9Ex renderer, and not as a button
- * of a pad; else the window shows the background until its picture is asked for again.
+ * the window shows; when there is none, it paints the background. An image that another picture has replaced
+ * comes back only on the Direct3D 9Ex renderer, and not as a button of a pad; else the window shows the
+ * background until its picture is asked for again.
  *
- * QIV_E_CANNOT_DISPLAY_IMAGE    an image could not be presented
+ * QIV_E_INVALID_IMAGE_ID        also for QIV_ALL_IMAGES when there is no image
+ * QIV_E_CANNOT_DISPLAY_IMAGE    an image could not be presented, or for QIV_ALL_IMAGES none of those left
  */
 QivResultType QIVRepaintImage(uint32_t SessionHandle, uint32_t QivImageId);
 

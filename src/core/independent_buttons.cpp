@@ -46,6 +46,7 @@ QivResultType JexQiv::DisplayIndependentButtons(const ExtendedRequest& request) 
   if (const auto status = LayOutButtons(pad)) return status;
   if (const auto status = UseKeyOf(pad.reply)) return status;
 
+  m_nFwImageState = FwImageState::AppletWindow;
   TakeWindow(&pad.layout);
   if (const auto status = ComposePad(pad)) {
     LoseWindow();
@@ -71,10 +72,10 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
   return QIV_S_SUCCESS;
 }
 
+// The images are the applet's, to be cancelled on release, only once the pad is shown: a refused pad changes
+// nothing.
 QivResultType JexQiv::FetchIndependentPinpadButtonImageFromFw(IndependentPad& pad, uint32_t index) {
-  const QivResultType status = FetchImage(pad.reply, pad.buttons[index]);
-  if (status == QIV_S_SUCCESS) m_nFwImageState = FwImageState::AppletWindow;
-  return status;
+  return FetchImage(pad.reply, pad.buttons[index]);
 }
 
 QivResultType JexQiv::FetchStrip(IndependentPad& pad) {

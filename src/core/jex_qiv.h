@@ -184,6 +184,7 @@ class JexQiv {
                            const uint32_t* response_size = nullptr, uint8_t* response = nullptr);
   QivResultType SendCaptcha(uint16_t length, const wchar_t* text);
   void ForgetClicks(QivImageObject& image);
+  bool HasPadPresses(const QivImageObject& image) const;
 
   SessionSlot m_bSessionCounted;  // held while a session is established
   QivProps m_Props{};

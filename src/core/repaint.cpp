@@ -9,7 +9,6 @@ namespace qiv {
 namespace {
 
 constexpr char kRepaintName[] = "JexQiv::RepaintImage";
-constexpr char kReleaseName[] = "JexQiv::DeleteQivImageObject";
 
 }  // namespace
 
@@ -32,11 +31,12 @@ QivResultType JexQiv::RepaintImage(uint32_t id) {
   });
 }
 
-// Only what holds the window is drawn: the window shows one picture at a time.
+// Only what holds the window is drawn: the window shows one picture at a time. Images that have given way to
+// one that is gone cannot be shown by themselves.
 QivResultType JexQiv::RepaintAllImages(const trace::Scope& scope) {
   if (!AnythingOnScreen()) {
     ShowBackground();
-    return QIV_E_INVALID_IMAGE_ID;
+    return m_ImageMap.empty() ? QIV_E_INVALID_IMAGE_ID : QIV_E_CANNOT_DISPLAY_IMAGE;
   }
 
   QivResultType result = QIV_S_SUCCESS;
@@ -64,12 +64,12 @@ bool JexQiv::PresentAnew(QivImageObject& image) {
     ShowBackground();
     return false;
   }
-  m_spGlym->SetIndependentBtns(false);
+  // Whatever the renderer could draw of it has replaced the picture before.
+  TakeWindow();
   if (!Present(image, /*draw_background=*/true)) {
-    m_spGlym->SetIndependentBtns(m_screen.m_bIndependentBtns);
+    LoseWindow();
     return false;
   }
-  TakeWindow();
   image.m_uShowing = m_screen.m_uShowing;
   return true;
 }
@@ -108,7 +108,8 @@ QivResultType JexQiv::ReleaseImageEx(uint32_t id, bool cancel, uint32_t refresh_
   });
 }
 
-// The applet hears of every image, and the window is filled once. Nothing of it can fail.
+// The applet hears of every image, whatever it answers, and the window is filled once. Only a fill that fails
+// is a failure: then the images may still be on screen.
 QivResultType JexQiv::ReleaseAllImages(uint32_t refresh_type) {
   const bool shown = AnythingOnScreen();
   for (auto& [id, image] : m_ImageMap) {
@@ -117,8 +118,7 @@ QivResultType JexQiv::ReleaseAllImages(uint32_t refresh_type) {
   }
   m_ImageMap.clear();
   EndPicture();
-  if (shown) ClearPlace(nullptr, refresh_type);
-  return QIV_S_SUCCESS;
+  return shown ? ClearPlace(nullptr, refresh_type) : QIV_S_SUCCESS;
 }
 
 // The image goes whatever the applet answers.

@@ -6,11 +6,6 @@
 #include "diag/debug_lines.h"
 
 namespace qiv {
-namespace {
-
-constexpr char kReleaseName[] = "JexQiv::DeleteQivImageObject";
-
-}  // namespace
 
 // What came before gives way: its mark, its presses and its pad, and the press that its images wait on.
 void JexQiv::TakeWindow(const Screen::PadLayout* pad) {

@@ -19,6 +19,9 @@
 
 namespace qiv {
 
+// The name under which a release logs what it could not do.
+inline constexpr char kReleaseName[] = "JexQiv::DeleteQivImageObject";
+
 struct Screen {
   // Where the buttons of a pad go, by the applet's button id, and which id each of them has.
   struct PadLayout {

@@ -105,8 +105,7 @@ QivResultType JexQiv::GetImageElementsIds(uint32_t id, uint32_t* element_ids, ui
 QivResultType JexQiv::SendClicks(const QivImageObject& image, uint8_t sub_command,
                                  const uint32_t* response_size, uint8_t* response) {
   const uint32_t type = image.m_traits.type;
-  // The presses on a pad belong to the pad on screen, and go with any of its buttons.
-  if (image.m_padButton && m_screen.Holds(image) && m_screen.m_bIndependentBtns) {
+  if (HasPadPresses(image)) {
     return m_pSession->SubmitClickInput(type, std::nullopt, m_screen.m_PressedButtons, sub_command,
                                         response_size, response);
   }
@@ -120,9 +119,15 @@ QivResultType JexQiv::SendCaptcha(uint16_t length, const wchar_t* text) {
   return m_pSession->SubmitCaptchaString(length, text);
 }
 
+// Another image, of the pad or not, takes the pad's presses nowhere.
 void JexQiv::ForgetClicks(QivImageObject& image) {
   image.ForgetClicks();
-  Discard(m_screen.m_PressedButtons);
+  if (HasPadPresses(image)) Discard(m_screen.m_PressedButtons);
+}
+
+// The presses on a pad belong to the pad on screen, and go with any of its buttons.
+bool JexQiv::HasPadPresses(const QivImageObject& image) const {
+  return image.m_padButton && m_screen.Holds(image) && m_screen.m_bIndependentBtns;
 }
 
 }  // namespace qiv

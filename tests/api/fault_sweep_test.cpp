@@ -95,9 +95,11 @@ constexpr Tolerated kTolerated[] = {
     {"QIVWindowMove", "MonitorFromWindow"},
     {"QIVWindowMove", "GetMonitorInfoW"},
     {"QIVWindowMove", "GetWindowRect"},
-    // Releasing every image, closing a session and closing the last applet instance cannot fail: the
-    // applet's answers to the cancels, the repainting and the host library's own closing are only noted.
-    {"QIVReleaseImage(QIV_ALL_IMAGES)", ""},
+    // The cancels of a release of every image, and the applet's answers to them, are only noted. Closing a
+    // session and closing the last applet instance cannot fail: the repainting and the host library's own
+    // closing are only noted too.
+    {"QIVReleaseImage(QIV_ALL_IMAGES)", "KYH_SendAndRecv2"},
+    {"QIVReleaseImage(QIV_ALL_IMAGES)", "malloc"},
     {"QIVCloseSession", ""},
     {"QIVDeInit", ""},
 };
@@ -191,6 +193,7 @@ class FaultSweep : public RendererTest {
     NoteWindow(pictures);
     Note("QIVSubmitInput", QIVSubmitInput(m_session, kImageId, 0, nullptr));
     Note("QIVReleaseImage(QIV_ALL_IMAGES)", QIVReleaseImage(m_session, QIV_ALL_IMAGES));
+    NoteWindow({});
   }
 
   void UseStandardPad() {

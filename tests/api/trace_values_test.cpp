@@ -326,9 +326,9 @@ class TraceValues : public RendererTest {
     const FieldValue surface = IsD3D11() ? FieldValue(nullptr) : FieldValue(kAny);
     EventTable table = {{Own("DisplayVideo"), "Enter", {surface, Edges(place), false, true, 0}}};
     if (!IsD3D11()) {
+      table.push_back({"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(place)}});
       EventTable drawn = {{"QivGLYMDX9::FillColor", "Enter", {Edges(RECT{}), Opaque(kBackground)}},
-                          {"QivGLYMDX9::FillColor", "Exit", {S_OK}},
-                          {"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(place)}}};
+                          {"QivGLYMDX9::FillColor", "Exit", {S_OK}}};
       drawn += CentredIn(place, Client(), Centred(place));
       table += Twice(drawn);
     }
@@ -385,11 +385,11 @@ class TraceValues : public RendererTest {
     return table += {{Own("RefreshBackground"), "Exit", {S_OK}}};
   }
 
-  // Direct3D 9 shows the pad that it composed over the whole window, in both buffers.
+  // Direct3D 9 shows the pad that it composed over the whole window.
   EventTable ComposedPadShown() const {
-    EventTable table = {{"QivGLYMDX9::DisplayVideo", "Enter", {kAny, Edges(Client()), false, false, 0}}};
-    table += Twice({{"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(Client())}}});
-    return table += {{"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
+    return {{"QivGLYMDX9::DisplayVideo", "Enter", {kAny, Edges(Client()), false, false, 0}},
+            {"QivGLYMDX9::DisplayVideo", "Strech rect dimension", {LeftFirst(Client())}},
+            {"QivGLYMDX9::DisplayVideo", "Exit", {S_OK}}};
   }
 
   // QIVReleaseImage, under the function id whose text is "QIVRepaintImage", with the applet's cancel and

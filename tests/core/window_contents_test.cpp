@@ -120,11 +120,12 @@ class WindowContents : public RendererTest {
 
   // The window shows what it should, also once the host has repainted all of it, and the pad on screen takes
   // one more click, on a digit that it has not had yet if it can.
-  void Check(std::string_view step) {
+  // With nothing on screen, a repaint of all tells whether any image is left that could not be shown.
+  void Check(std::string_view step, QivResultType when_nothing_shown = QIV_E_INVALID_IMAGE_ID) {
     SCOPED_TRACE(step);
     ASSERT_TRUE(Shows(m_shown));
     const QivResultType repainted = QIVRepaintImage(m_session, QIV_ALL_IMAGES);
-    ASSERT_EQ(repainted, m_shown.empty() ? QIV_E_INVALID_IMAGE_ID : QIV_S_SUCCESS);
+    ASSERT_EQ(repainted, m_shown.empty() ? when_nothing_shown : QIV_S_SUCCESS);
     ASSERT_TRUE(Shows(m_shown)) << "after a repaint of all";
     if (!m_pad || m_pad->digits.empty()) return;
 
@@ -216,7 +217,28 @@ class WindowContents : public RendererTest {
       return QIVSubmitFrame(m_session, kFrameId, &kOwnSize, static_cast<uint32_t>(frame.bytes.size()),
                             frame.bytes.data());
     };
+    const auto no_response_buffer = [this, id_in_use] {
+      uint32_t size = 4;
+      return QIVSubmitInputAndGetResponse(m_session, id_in_use, &size, nullptr);
+    };
+    const auto short_key = [this] {
+      const uint8_t key[16] = {};
+      return QIVSetStreamKey(m_session, 15, key);
+    };
     return {
+        {"a release of an unknown image", [this] { return QIVReleaseImage(m_session, kFreeId); },
+         QIV_E_INVALID_IMAGE_ID},
+        {"a repaint of an unknown image", [this] { return QIVRepaintImage(m_session, kFreeId); },
+         QIV_E_INVALID_IMAGE_ID},
+        {"a press on an unknown image",
+         [this] {
+           return Press({200, 250}, kFreeId);
+         },
+         QIV_E_INVALID_IMAGE_ID},
+        {"a clear of an unknown image", [this] { return QIVClearInput(m_session, kFreeId); },
+         QIV_E_INVALID_IMAGE_ID},
+        {"a submission with a response but no buffer", no_response_buffer, QIV_E_INVALID_PARAMS},
+        {"a stream key that is too short", short_key, QIV_E_INVALID_PARAMS},
         {"an image of an id in use", create(StandardImage(QIV_IMAGE_OK, id_in_use)), QIV_E_IMAGE_ID_IN_USE},
         {"an image larger than the window", create(large), QIV_E_IMAGE_WINDOW_BOUNDS},
         {"an image of an unknown type", create(unknown), QIV_E_INVALID_QIVSTDIMAGE_TYPE},
@@ -301,7 +323,7 @@ TEST_P(WindowContents, OfAStandardPadAndWhatTakesItsPlace) {
     if (refresh != REFRESH_BK_D3D_FILL) ShowOk();
     ASSERT_EQ(QIVReleaseImageEx(m_session, kOkId, refresh), QIV_S_SUCCESS);
     m_shown.clear();
-    ASSERT_NO_FATAL_FAILURE(Check("a release of the OK image"));
+    ASSERT_NO_FATAL_FAILURE(Check("a release of the OK image", QIV_E_CANNOT_DISPLAY_IMAGE));
     EXPECT_EQ(QIVRepaintImage(m_session, kOkId), QIV_E_INVALID_IMAGE_ID);
     EXPECT_TRUE(Shows({}));
   }
@@ -310,7 +332,8 @@ TEST_P(WindowContents, OfAStandardPadAndWhatTakesItsPlace) {
   EXPECT_EQ(Click(pad.digits.at('1').place, kPadId), QIV_E_INVALID_MOUSE_INPUT) << "the pad is not on screen";
   if (IsD3D11()) {
     EXPECT_EQ(QIVRepaintImage(m_session, kPadId), QIV_E_CANNOT_DISPLAY_IMAGE);
-    ASSERT_NO_FATAL_FAILURE(Check("a repaint of a pad that Direct3D 11 no longer has"));
+    ASSERT_NO_FATAL_FAILURE(
+        Check("a repaint of a pad that Direct3D 11 no longer has", QIV_E_CANNOT_DISPLAY_IMAGE));
   } else {
     EXPECT_EQ(QIVRepaintImage(m_session, kPadId), QIV_S_SUCCESS);
     TakeWindow(pad);
@@ -336,6 +359,12 @@ TEST_P(WindowContents, OfAPadOfIndependentButtons) {
   ASSERT_NO_FATAL_FAILURE(Check("a pad over an OK image"));
   ASSERT_NO_FATAL_FAILURE(CheckRefusals(RefusalsOfImages(kImageId + 4)));
   ASSERT_NO_FATAL_FAILURE(CheckRefusals(RefusalsOfPads(kOkId - 3)));
+  // The presses are the pad's: what becomes of the clicks of another image leaves them alone.
+  ASSERT_EQ(QIVClearInput(m_session, kOkId), QIV_S_SUCCESS);
+  ASSERT_NO_FATAL_FAILURE(Check("a clear of the OK image below"));
+  ASSERT_EQ(QIVSubmitInput(m_session, kOkId, 0, nullptr), QIV_S_SUCCESS);
+  sim::TakeEntries();
+  ASSERT_NO_FATAL_FAILURE(Check("a submission of the OK image below"));
   ExpectEntered();
 
   // Buttons go, one with each way of filling; each takes the pad's presses with it.
@@ -364,6 +393,9 @@ TEST_P(WindowContents, OfAPadOfIndependentButtons) {
   m_pad.reset();
   ASSERT_NO_FATAL_FAILURE(Check("a frame over a pad with a press pending"));
   EXPECT_EQ(Release(pending, pressed), QIV_E_INVALID_MOUSE_INPUT) << "on the pad that gave way";
+  // Once a frame is the latest, releases tell the applet nothing, also after a pad that was refused.
+  ASSERT_NO_FATAL_FAILURE(CheckRefusals(RefusalsOfPads(kOkId - 3)));
+  TakeCancelCount();
   for (const uint32_t button : {1, 2, 4, 5, 7, 8, 9}) {
     ASSERT_EQ(QIVReleaseImage(m_session, kImageId + button), QIV_S_SUCCESS);
     ASSERT_TRUE(Shows(m_shown)) << "after the release of button " << button << " of the pad that gave way";
@@ -373,8 +405,9 @@ TEST_P(WindowContents, OfAPadOfIndependentButtons) {
 
   // The OK image from before the pad has given way for good on Direct3D 11, and comes back on Direct3D 9Ex.
   ASSERT_EQ(QIVReleaseImage(m_session, kFrameId), QIV_S_SUCCESS);
+  EXPECT_EQ(TakeCancelCount(), 0u) << "for the buttons left behind and the frame";
   m_shown.clear();
-  ASSERT_NO_FATAL_FAILURE(Check("a release of the frame"));
+  ASSERT_NO_FATAL_FAILURE(Check("a release of the frame", QIV_E_CANNOT_DISPLAY_IMAGE));
   if (IsD3D11()) {
     EXPECT_EQ(QIVRepaintImage(m_session, kOkId), QIV_E_CANNOT_DISPLAY_IMAGE);
     EXPECT_TRUE(Shows({}));
@@ -423,7 +456,7 @@ TEST_P(WindowContents, AnEarlierImageComesBackOnlyWhereItCan) {
   EXPECT_EQ(std::ranges::count_if(between->pixels, [](COLORREF pixel) { return pixel != kBackground; }), 0)
       << "pixels that are not the background after the first present";
   m_shown.clear();
-  ASSERT_NO_FATAL_FAILURE(Check("a release of the OK image that came back"));
+  ASSERT_NO_FATAL_FAILURE(Check("a release of the OK image that came back", QIV_E_CANNOT_DISPLAY_IMAGE));
 }
 
 // However the renderer fails to draw the pad again without a button, the button leaves the screen and the

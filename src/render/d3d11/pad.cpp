@@ -89,11 +89,12 @@ HRESULT QivGLYMDX11::ErasePadButton(const RECT& place) {
   if (!m_pExTextures.HasAnyButton()) return FillBackground(nullptr, BackgroundColor());
 
   const HRESULT hr = VPBltAndDisplayIndependentBtns(std::nullopt);
-  return SUCCEEDED(hr) ? hr : ClearPlace(place);
+  return SUCCEEDED(hr) ? hr : FillPlace(place);
 }
 
-HRESULT QivGLYMDX11::ClearPlace(const RECT& place) {
+HRESULT QivGLYMDX11::FillPlace(const RECT& place) {
   constexpr OperationLog log = Log("RefreshBackground");
+  if (!m_pRenderTargetView) return E_UNEXPECTED;
   ComPtr<ID3D11DeviceContext1> context;
   HRESULT hr = m_pContext.As(&context);
   if (FAILED(hr)) return log.Failed("QueryInterface", hr);

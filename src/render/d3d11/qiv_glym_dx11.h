@@ -143,7 +143,7 @@ class QivGLYMDX11 final : public Renderer {
   HRESULT ComposePad(const RECT* client, const QivImgButton& button, const QivImgButton& strip) override;
   bool ShowsPad() const override { return m_padScene.has_value(); }
   HRESULT ErasePadButton(const RECT& place) override;
-  HRESULT ClearPlace(const RECT& place);
+  HRESULT FillPlace(const RECT& place);
   HRESULT BuildPadScene(const OperationLog& log, PixelSize size, PadScene& scene);
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);
   HRESULT AddButtons(const OperationLog& log, const VideoProcessor& processor, PadScene::Blit& blit);

@@ -18,6 +18,10 @@ HRESULT QivGLYMDX9::Present(const Picture& picture) {
   if (!m_pDevice) return E_UNEXPECTED;
 
   const bool shows_pad = ShowsPadIn(picture);
+  if (picture.image) {
+    trace::Scope(Function::QivGLYMDX9_DisplayVideo)
+        .Note(Message::StretchRectDimension, trace::StretchDimension(trace::Edges(*picture.image)));
+  }
   HRESULT hr = S_OK;
   for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) hr = DrawAndPresent(picture);
   DrawCaption();
@@ -45,10 +49,6 @@ HRESULT QivGLYMDX9::DrawAndPresent(const Picture& picture) {
 
 HRESULT QivGLYMDX9::Stretch(const Picture& picture, IDirect3DSurface9* back_buffer) {
   constexpr OperationLog log = Log("DisplayVideo");
-  if (picture.image) {
-    trace::Scope(Function::QivGLYMDX9_DisplayVideo)
-        .Note(Message::StretchRectDimension, trace::StretchDimension(trace::Edges(*picture.image)));
-  }
   RECT client{};
   if (!ReadClientRect(log, client)) return E_FAIL;
 
