@@ -113,9 +113,9 @@ class QivGLYM {
                                bool draw_background, DWORD present_flags) = 0;
 
   // Fills the client area in the way that a REFRESH_BK_ value names. Other types do nothing, and so does
-  // REFRESH_BK_D3D_FILL with `gdi`. Only the Direct3D 9Ex fill keeps to `rect`. A fill through Direct3D ends
-  // the picture that the renderer keeps: nothing shows it again. A GDI fill leaves the renderer's picture to
-  // come back with the next present.
+  // REFRESH_BK_D3D_FILL with `gdi`. Only the Direct3D 9Ex fill keeps to `rect`. A fill of all of the window
+  // through Direct3D, as Direct3D 11's always is, ends the picture that the renderer keeps: nothing shows it
+  // again. A GDI fill leaves that picture to come back with the next present.
   //
   // While a pad is on screen, any type with a `rect` and without `gdi` draws the pad again instead, with only
   // the buttons that g_IndependentBtnsShown names, and the strip while any is left. If that cannot be drawn,
