@@ -1,5 +1,7 @@
 // Showing a PIN pad whose buttons the applet draws one by one, and which the renderer puts together.
 
+#include <optional>
+
 #include "core/jex_qiv.h"
 #include "render/geometry.h"
 
@@ -12,13 +14,6 @@ struct JexQiv::IndependentPad {
     return RectAt(x, y, params.ButtonWidth, params.ButtonHeight);
   }
 
-  // A button's image object, made once the pad has been drawn.
-  struct Button {
-    bool fetched = false;
-    RECT place{};
-    ButtonRect element{};
-  };
-
   const ExtendedRequest& request;
   const QivCreateImageParametersEx& params = request.params;
   Placement placement{};
@@ -28,7 +23,8 @@ struct JexQiv::IndependentPad {
   WindowReply reply{};
 
   std::array<FetchedImage, QIV_BUTTON_COUNT> buttons{};
-  std::array<Button, QIV_BUTTON_COUNT> objects{};
+  // The element of each button that the applet drew, for its image object once the pad has been drawn.
+  std::array<std::optional<ButtonRect>, QIV_BUTTON_COUNT> elements{};
   FetchedImage strip{};
   Screen::PadLayout layout{};
 };
@@ -66,8 +62,7 @@ QivResultType JexQiv::FetchButtons(IndependentPad& pad) {
     if (pad.reply.image_size == 0) continue;
 
     if (const auto status = FetchIndependentPinpadButtonImageFromFw(pad, i)) return status;
-    const QivPoint origin = pad.params.ButtonPositions[i];
-    pad.objects[i] = {true, pad.ButtonRectAt(origin.x, origin.y), pad.reply.buttons[0]};
+    pad.elements[i] = pad.reply.buttons[0];
   }
   return QIV_S_SUCCESS;
 }
@@ -126,12 +121,14 @@ QivResultType JexQiv::ComposePad(const IndependentPad& pad) {
 
 void JexQiv::AddButtons(const IndependentPad& pad) {
   for (int i = 0; i < kPadButtonCount; ++i) {
-    const IndependentPad::Button& button = pad.objects[i];
-    if (!button.fetched) continue;
-    const Placement placement{button.place, pad.placement.client, pad.placement.scaled};
+    const std::optional<ButtonRect>& element = pad.elements[i];
+    if (!element) continue;
+    const QivPoint origin = pad.params.ButtonPositions[i];
+    const RECT place = pad.ButtonRectAt(origin.x, origin.y);
+    const Placement placement{place, pad.placement.client, pad.placement.scaled};
     const ImageTraits traits = TraitsOf(pad.request, pad.params.AppParam + i);
-    AddImage(traits, placement, nullptr, std::span(&button.element, 1)).m_padButton =
-        QivImageObject::PadButton{i, button.place};
+    AddImage(traits, placement, nullptr, std::span(&*element, 1)).m_padButton =
+        QivImageObject::PadButton{i, place};
   }
 }
 

@@ -24,20 +24,20 @@ void JexQiv::TakeWindow(const Screen::PadLayout* pad) {
   m_spGlym->SetIndependentBtns(m_screen.m_bIndependentBtns);
 }
 
-// Nothing of the picture may be clicked on a later one, or submitted with it.
+// Nothing of the picture may be clicked on a later one, or submitted with it, and the renderer's marks and
+// repaints are no longer those of a pad.
 void JexQiv::EndPicture() {
   m_screen.m_bIndependentBtns = false;
   m_screen.m_ButtonRects = {};
   Discard(m_screen.m_PressedButtons);
   m_screen.m_pClickMarkImage = nullptr;
+  m_spGlym->SetIndependentBtns(false);
 }
 
-// The picture that took the window could not be drawn. What the renderer may have drawn of it goes too, so
-// that nothing is left on screen that takes no clicks.
+// The picture that has just taken the window could not be drawn, and no image holds it. What the renderer may
+// have drawn of it goes too, so that nothing is left on screen that takes no clicks.
 void JexQiv::LoseWindow() {
   EndPicture();
-  ++m_screen.m_uShowing;
-  m_spGlym->SetIndependentBtns(false);
   m_spGlym->RefreshBackground(nullptr, m_Props.WindowBackgroundColor, /*gdi=*/false, REFRESH_BK_D3D_FILL);
 }
 
