@@ -138,7 +138,7 @@ enum
 #define QIV_MAX_PARAMETERS_LENGTH 65000u
 
 /* Flags of QIVCreateStdImageEx. The low byte goes to the applet, which may know more of its bits. */
-#define QIV_FLAG_INDEPENDENT_BUTTONS 0x4u /* clicks are submitted as button ids; give ButtonPositions too */
+#define QIV_FLAG_INDEPENDENT_BUTTONS 0x4u /* clicks on ButtonPositions are submitted as button ids */
 #define QIV_FLAG_SUBMIT_EX 0x8u           /* QIVSubmitInput uses the applet's extended submission */
 
 /* How QIVReleaseImageEx fills the place of an image. Any other value fills it as REFRESH_BK_D3D_FILL does. */
@@ -230,7 +230,7 @@ typedef struct QivCreateImageParametersEx {
   uint32_t ExColor5;
   uint32_t ButtonBorderWidth;
   const uint32_t* DistinctButtonColors; /* ten, one for each button */
-  const QivPoint* ButtonPositions;      /* ten top-left corners of independent buttons, in the window */
+  const QivPoint* ButtonPositions;      /* ten top-left corners of buttons, in the client area */
   const QivDataBlock* ExtraBlock1;      /* one; with ButtonPositions it asks for a strip, 62 pixels high */
   const QivDataBlock* ExtraBlockPair;   /* two */
   const QivDataBlock* ExtraBlock3;      /* one */
@@ -394,10 +394,11 @@ QivResultType QIVCreateStdImage(uint32_t SessionHandle, const QivImagePosition* 
  * what its pointers point to, without the blocks' data: 88, plus 40, 40, 12, 24 and 12 for those that are
  * given.
  *
- * With ButtonPositions, give QIV_FLAG_INDEPENDENT_BUTTONS too, and a ButtonWidth that is a multiple of 4. The
- * buttons become ten images with the ids AppParam to AppParam + 9, and a strip needs the next id to be free.
- * Pick one of the ten for all the clicks, and release them with QIV_ALL_IMAGES. A call that fails leaves
- * none of them.
+ * With ButtonPositions, give a ButtonWidth that is a multiple of 4. The buttons become ten images with the
+ * ids AppParam to AppParam + 9, each drawn at its own size where the host placed it, and a strip needs the
+ * next id to be free. Pick one of the ten for all the clicks, and release them with QIV_ALL_IMAGES. A call
+ * that fails leaves none of them. With QIV_FLAG_INDEPENDENT_BUTTONS the clicks go to the applet as button
+ * ids; without it, as the middle of each button clicked, in the client area where ButtonPositions put it.
  *
  * The statuses are those of QIVCreateStdImage, except:
  *

@@ -158,12 +158,21 @@ std::optional<DrawnButton> LatestButton(const std::deque<Picture>& pictures, con
   return std::nullopt;
 }
 
-void ReadClicks(Reader& reader, const Picture& picture, Entry& entry) {
+// The buttons of a pad drawn one by one lie where the host placed them, and a click names one by a point on
+// it in the window.
+void ReadClicks(Reader& reader, const std::deque<Picture>& pictures, const Picture& picture, Entry& entry) {
   while (!reader.Rest().empty()) entry.clicks.push_back({reader.U16(), reader.U16()});
 
   entry.accepted = !entry.clicks.empty();
   for (const POINT& click : entry.clicks) {
     const auto is_hit = [&](const DrawnButton& button) { return PtInRect(&button.bounds, click); };
+    if (picture.kind == PictureKind::SingleButton) {
+      const auto button = LatestButton(pictures, [&](const Picture& drawn, const DrawnButton& candidate) {
+        return drawn.kind == PictureKind::SingleButton && is_hit(candidate);
+      });
+      entry.text += button ? button->digit : '?';
+      continue;
+    }
     const auto button = std::ranges::find_if(picture.buttons, is_hit);
     entry.accepted &= button != picture.buttons.end();
     if (IsWholePad(picture)) entry.text += button != picture.buttons.end() ? button->digit : '?';
@@ -268,7 +277,7 @@ Answer AnswerInput(const AppletMessage& message, std::string_view pin) {
   if (entry.kind == PictureKind::Captcha) {
     entry.text.assign(sent.begin(), sent.end());
   } else if (as_clicks) {
-    ReadClicks(reader, *picture, entry);
+    ReadClicks(reader, applet->pictures, *picture, entry);
     answer.secrets = ClickSecrets(entry.clicks, sent);
   } else {
     ReadButtonIds(reader, applet->pictures, entry);

@@ -24,8 +24,7 @@ QivResultType JexQiv::MouseDown(uint32_t id, QivPoint point) {
 
   QivImageObject* image = nullptr;
   if (const auto status = FindClickableImage(id, image)) return status;
-  const bool hit =
-      m_screen.m_bIndependentBtns ? PressIndependentButton(*image, point) : PressImage(*image, point);
+  const bool hit = m_screen.m_bPad ? PressPadButton(*image, point) : PressImage(*image, point);
   return hit ? QIV_E_VALID_MOUSE_INPUT : QIV_E_INVALID_MOUSE_INPUT;
 }
 
@@ -34,7 +33,7 @@ QivResultType JexQiv::MouseUp(uint32_t id, QivPoint point) {
   if (const auto status = FindClickableImage(id, image)) return status;
   if (image->m_nPressed == kNothingPressed) return QIV_E_INVALID_MOUSE_INPUT;
 
-  const bool has_buttons = m_screen.m_bIndependentBtns || !image->m_pElements.empty();
+  const bool has_buttons = m_screen.m_bPad || !image->m_pElements.empty();
   const bool clicked = has_buttons ? ReleaseOnButton(*image, point) : ReleaseOnPlainImage(*image, point);
   return clicked ? QIV_E_VALID_MOUSE_INPUT : QIV_E_INVALID_MOUSE_INPUT;
 }
@@ -84,12 +83,13 @@ bool JexQiv::PressImage(QivImageObject& image, QivPoint point) {
   return true;
 }
 
-// A press beside the buttons ends the one before it.
-bool JexQiv::PressIndependentButton(QivImageObject& image, QivPoint point) {
+// Any image of the pad takes a press on any of its buttons, where it is drawn. A press beside the buttons
+// ends the one before it.
+bool JexQiv::PressPadButton(QivImageObject& image, QivPoint point) {
   EraseLeftOverMark();
   image.m_nPressed = kNothingPressed;
   for (int32_t button = 0; button < kPadButtonCount; ++button) {
-    if (!IsOnIndependentButton(button, point)) continue;
+    if (!IsOnPadButton(button, point)) continue;
     image.m_nPressed = button;
     DrawClickMark(image, *m_screen.m_ButtonRects[button]);
     return true;
@@ -113,9 +113,13 @@ bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
   const int32_t pressed = std::exchange(image.m_nPressed, kNothingPressed);
   EraseClickMark(image);
 
-  if (m_screen.m_bIndependentBtns) {
-    if (!IsOnIndependentButton(pressed, point)) return false;
-    m_screen.m_PressedButtons.push_back(static_cast<uint8_t>(pressed));
+  if (m_screen.m_bPad) {
+    if (!IsOnPadButton(pressed, point)) return false;
+    if (m_screen.m_bIndependentBtns) {
+      m_screen.m_PressedButtons.push_back(static_cast<uint8_t>(pressed));
+    } else {
+      image.KeepPadClick(pressed, *m_screen.m_ButtonRects[pressed]);
+    }
     return true;
   }
   const std::optional<RECT> place = DrawnPlaceOf(kMouseUpName, image);
@@ -124,7 +128,7 @@ bool JexQiv::ReleaseOnButton(QivImageObject& image, QivPoint point) {
   return true;
 }
 
-bool JexQiv::IsOnIndependentButton(int32_t button, QivPoint point) const {
+bool JexQiv::IsOnPadButton(int32_t button, QivPoint point) const {
   return m_screen.m_ButtonRects[button] && Contains(*m_screen.m_ButtonRects[button], point);
 }
 

@@ -90,9 +90,19 @@ int32_t QivImageObject::ElementAt(QivPoint point, const RECT& place) const {
 
 void QivImageObject::KeepElementClick(int32_t index) {
   const QivImageElement& element = m_pElementsOrig[index];
+  KeepClickOn(index, element.X + element.Width / 2, element.Y + element.Height / 2);
+}
+
+// The applet knows where the host placed each button, and so which one its middle is in.
+void QivImageObject::KeepPadClick(int32_t index, const RECT& place) {
+  KeepClickOn(index, static_cast<uint32_t>(place.left + Width(place) / 2),
+              static_cast<uint32_t>(place.top + Height(place) / 2));
+}
+
+void QivImageObject::KeepClickOn(int32_t index, uint32_t x, uint32_t y) {
   // Room first, so that a lack of memory cannot leave the click in one list and not in the other.
   m_ElementIds.reserve(m_ElementIds.size() + 1);
-  m_Clicks.push_back(ClickRecord(element.X + element.Width / 2, element.Y + element.Height / 2));
+  m_Clicks.push_back(ClickRecord(x, y));
   m_ElementIds.push_back(index);
   m_bUnique = m_pPressCounts[index]++ == 0;
 }

@@ -62,7 +62,10 @@ struct QivImageObject : RenderedImage {
 
   // Keep a click: on an element, as its centre, or on an image without any, as the pixel under the point.
   void KeepElementClick(int32_t index);
+  // A click on the button of a pad at `place`, in the window's coordinates in which the host placed it.
+  void KeepPadClick(int32_t index, const RECT& place);
   void KeepPointClick(QivPoint point, const RECT& place);
+  void KeepClickOn(int32_t index, uint32_t x, uint32_t y);
 
   // The element ids stay.
   void ForgetClicks();

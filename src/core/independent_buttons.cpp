@@ -89,7 +89,7 @@ QivResultType JexQiv::LayOutButtons(IndependentPad& pad) const {
   for (uint32_t i = 0; i < QIV_BUTTON_COUNT; ++i) {
     const QivPoint origin = pad.params.ButtonPositions[i];
     layout.origins[i] = origin;
-    layout.ids[i] = pad.reply.button_ids[i];
+    layout.ids[i] = layout.independent ? pad.reply.button_ids[i] : static_cast<uint8_t>(i);
     if (const uint8_t id = layout.ids[i]; id < layout.rects.size()) {
       layout.rects[id] = pad.ButtonRectAt(static_cast<int16_t>(origin.x), static_cast<int16_t>(origin.y));
     }

@@ -172,10 +172,10 @@ class JexQiv {
   QivResultType FindClickableImage(uint32_t id, QivImageObject*& image);
   bool IsOnMonitor(QivPoint point) const;
   bool PressImage(QivImageObject& image, QivPoint point);
-  bool PressIndependentButton(QivImageObject& image, QivPoint point);
+  bool PressPadButton(QivImageObject& image, QivPoint point);
   bool ReleaseOnPlainImage(QivImageObject& image, QivPoint point);
   bool ReleaseOnButton(QivImageObject& image, QivPoint point);
-  bool IsOnIndependentButton(int32_t button, QivPoint point) const;
+  bool IsOnPadButton(int32_t button, QivPoint point) const;
   void DrawClickMark(QivImageObject& image, const RECT& rect);
   void EraseLeftOverMark();
   void EraseClickMark(const QivImageObject& image);

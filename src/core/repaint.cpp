@@ -84,9 +84,10 @@ void JexQiv::RedrawClickMark(const trace::Scope& scope) {
     EraseClickMark(image);
     return;
   }
-  // A press on an independent button names a button id, which need not be an element of the image.
+  // A press on a pad names a button of the pad, which need not be an element of the image, and the pad is
+  // drawn again without the mark.
   const bool has_element = image.m_nPressed < std::ssize(image.m_pElements);
-  if (m_screen.m_bIndependentBtns || !has_element) return;
+  if (m_screen.m_bPad || !has_element) return;
   if (const std::optional<RECT> place = DrawnPlaceOf(kRepaintName, image)) {
     DrawClickMark(image, image.ElementRect(image.m_nPressed, *place));
   }

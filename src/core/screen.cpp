@@ -15,18 +15,20 @@ void JexQiv::TakeWindow(const Screen::PadLayout* pad) {
   EndPicture();
   ++m_screen.m_uShowing;
   if (pad) {
+    m_screen.m_bPad = true;
     m_screen.m_bIndependentBtns = pad->independent;
     m_screen.m_ButtonRects = pad->rects;
     m_screen.m_ButtonIds = pad->ids;
     g_IndependentBtnOrigins = pad->origins;
     g_IndependentBtnsShown.set();
   }
-  m_spGlym->SetIndependentBtns(m_screen.m_bIndependentBtns);
+  m_spGlym->SetIndependentBtns(m_screen.m_bPad);
 }
 
 // Nothing of the picture may be clicked on a later one, or submitted with it, and the renderer's marks and
 // repaints are no longer those of a pad.
 void JexQiv::EndPicture() {
+  m_screen.m_bPad = false;
   m_screen.m_bIndependentBtns = false;
   m_screen.m_ButtonRects = {};
   Discard(m_screen.m_PressedButtons);

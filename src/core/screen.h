@@ -23,7 +23,8 @@ namespace qiv {
 inline constexpr char kReleaseName[] = "JexQiv::DeleteQivImageObject";
 
 struct Screen {
-  // Where the buttons of a pad go, by the applet's button id, and which id each of them has.
+  // Where the buttons of a pad go, and which id each of them has. Independent buttons are found by the
+  // applet's button id; the buttons of any other pad by their place in it, which is then their id.
   struct PadLayout {
     std::array<std::optional<RECT>, QIV_BUTTON_COUNT> rects;
     std::array<uint8_t, QIV_BUTTON_COUNT> ids;
@@ -35,8 +36,9 @@ struct Screen {
 
   uint32_t m_uShowing = 0;  // counts the pictures that have taken the window
 
-  // Of a pad on screen; empty for any other picture.
-  bool m_bIndependentBtns = false;  // clicks are tested against m_ButtonRects
+  // Of a pad on screen; empty for any other picture. Clicks on a pad are tested against m_ButtonRects.
+  bool m_bPad = false;  // its buttons lie where the host placed them, and the renderer composed it
+  bool m_bIndependentBtns = false;  // its clicks are kept as button ids, else as each image's own
   std::array<std::optional<RECT>, QIV_BUTTON_COUNT> m_ButtonRects;
   std::array<uint8_t, QIV_BUTTON_COUNT> m_ButtonIds{};  // by the button's place in the pad
   SecretBytes m_PressedButtons;

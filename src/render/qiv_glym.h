@@ -140,7 +140,7 @@ class QivGLYM {
   virtual uint32_t GetBufferAlignment() const = 0;
   virtual uint32_t GetD3DVersion() const = 0;
 
-  // Whether click marks and repaints are those of an independent-button pad.
+  // Whether click marks and repaints are those of a pad composed from placed buttons, independent or not.
   virtual bool GetIndependentBtns() const = 0;
   virtual void SetIndependentBtns(bool on) = 0;
 

@@ -4,6 +4,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "support/host_test.h"
 
@@ -35,6 +36,9 @@ class ExtendedImages : public RendererTest {
     }
     return elements;
   }
+
+  // Presses each button of a pad on screen, and looks at its mark.
+  void ExpectEachPressMarked(const ExtendedImage& image);
 
   ExtendedImage m_image;
 };
@@ -212,28 +216,110 @@ TEST_P(ExtendedImages, ALeftOverButtonOfAnEarlierPadTouchesNothingThatCameAfter)
   EXPECT_TRUE(Shows(ok)) << "after a repaint";
 }
 
-TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
-  Open();
-  m_image.MakeButtonsIndependent();
-  m_image.AddStrip();
-  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
-  EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
-  const Screenshot unmarked = m_window.Capture();
+// Without the flag that makes them independent, placed buttons are still drawn where the host placed them,
+// and take their clicks there through any one of the pad's ids: the applet gets the middle of each button
+// clicked, in the window in which it was placed.
+TEST_P(ExtendedImages, PlacedButtonsTakeClicksWhereTheyAreDrawn) {
+  m_image.PlaceButtons();
+  constexpr uint32_t kAnyId = kImageId + 3;
+  const struct {
+    const char* what;
+    int width, height;  // of the window
+    bool framed;
+    uint32_t scale_to_window;
+  } cases[] = {
+      {"the image's size", 300, 400, false, 0},
+      {"one pixel larger", 301, 401, false, 0x10000},
+      {"odd sizes", 333, 457, false, 0},
+      {"much larger, stretched", 1000, 900, false, 0x10000},
+      {"with a frame and a caption", 420, 520, true, 0},
+  };
 
-  for (const QivPoint place : m_image.positions) {
+  for (const auto& [what, width, height, framed, scale_to_window] : cases) {
+    SCOPED_TRACE(what);
+    if (framed) m_window.AddFrame();
+    m_window.Place(100, 100, width, height);
+    POINT client_origin{};
+    ClientToScreen(m_window.Handle(), &client_origin);
+    ASSERT_EQ(client_origin.x != 100 && client_origin.y != 100, framed)
+        << "the frame puts the client area off";
+    Open();
+    m_image.params.ScaleToWindow = scale_to_window;
+    ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+    const std::vector<Placed> parts = Parts();
+    ASSERT_TRUE(Shows(parts));
+    for (const uint32_t id : {kAnyId, QIV_ALL_IMAGES}) {
+      ASSERT_EQ(QIVRepaintImage(m_session, id), QIV_S_SUCCESS) << "a repaint of " << std::hex << id;
+      ASSERT_TRUE(Shows(parts)) << "after a repaint of " << std::hex << id;
+    }
+
+    // A press is tested against the button's rectangle with its far edges, one pixel beyond what it shows.
+    std::string digits;
+    std::vector<std::pair<LONG, LONG>> middles;
+    for (const Placed& part : parts) {
+      const sim::DrawnButton& button = part.picture.buttons.at(0);
+      const RECT& drawn = button.bounds;
+      const LONG right = drawn.right - 1;
+      const LONG bottom = drawn.bottom - 1;
+      const POINT hits[] = {button.Centre(),      {drawn.left, drawn.top}, {right, drawn.top},
+                            {drawn.left, bottom}, {right, bottom},         {drawn.right, drawn.bottom}};
+      const POINT misses[] = {{drawn.left - 1, drawn.top},
+                              {drawn.left, drawn.top - 1},
+                              {drawn.right + 1, bottom},
+                              {right, drawn.bottom + 1}};
+      for (const POINT point : hits) {
+        ASSERT_EQ(Click(point, kAnyId), QIV_E_VALID_MOUSE_INPUT) << point.x << ", " << point.y;
+        digits += button.digit;
+        middles.emplace_back(button.Centre().x, button.Centre().y);
+      }
+      for (const POINT point : misses) {
+        ASSERT_EQ(Press(point, kAnyId), QIV_E_INVALID_MOUSE_INPUT) << point.x << ", " << point.y;
+      }
+    }
+    ASSERT_TRUE(Shows(parts)) << "after the clicks";
+
+    ASSERT_EQ(QIVSubmitInput(m_session, kAnyId, 0, nullptr), QIV_S_SUCCESS);
+    const std::vector<sim::Entry> entries = sim::TakeEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].sub_command, 4);
+    EXPECT_EQ(entries[0].text, digits);
+    std::vector<std::pair<LONG, LONG>> sent;
+    for (const POINT click : entries[0].clicks) sent.emplace_back(click.x, click.y);
+    EXPECT_EQ(sent, middles);
+    QIVDeInit(0);
+  }
+}
+
+TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
+  for (const bool independent : {true, false}) {
+    SCOPED_TRACE(independent ? "independent" : "placed");
+    Open();
+    ExtendedImage image;
+    independent ? image.MakeButtonsIndependent() : image.PlaceButtons();
+    image.AddStrip();
+    ASSERT_EQ(image.Show(m_session), QIV_S_SUCCESS);
+    EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+    ASSERT_NO_FATAL_FAILURE(ExpectEachPressMarked(image));
+    QIVDeInit(0);
+  }
+}
+
+void ExtendedImages::ExpectEachPressMarked(const ExtendedImage& image) {
+  const Screenshot unmarked = m_window.Capture();
+  for (const QivPoint place : image.positions) {
     const POINT inside{place.x + 10, place.y + 10};
     Press(PlaceOfDigit('0', kOrigin));  // whose release the host misses
     Press(inside);
     const RECT mark = ChangedSince(unmarked);
     const int line = IsD3D11() ? 0 : 1;
-    EXPECT_EQ(std::tuple(mark.left, mark.top, mark.right, mark.bottom),
+    ASSERT_EQ(std::tuple(mark.left, mark.top, mark.right, mark.bottom),
               std::tuple(place.x, place.y, place.x + 64 + line, place.y + 60 + line));
     if (IsD3D11()) {
       const int dimmed = (2 * GetRValue(unmarked.At(inside.x, inside.y)) + 3 * GetRValue(kBackground)) / 5;
-      EXPECT_NEAR(GetRValue(m_window.Capture().At(inside.x, inside.y)), dimmed, 1);
+      ASSERT_NEAR(GetRValue(m_window.Capture().At(inside.x, inside.y)), dimmed, 1);
     }
     Release(inside);
-    EXPECT_TRUE(m_window.Capture() == unmarked);
+    ASSERT_TRUE(m_window.Capture() == unmarked) << "after the release";
   }
 }
 

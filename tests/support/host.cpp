@@ -56,7 +56,7 @@ ExtendedImage::ExtendedImage() : title{sizeof kTitle, kTitle} {
   params.ExColor5 = standard.FrameColor;
 }
 
-void ExtendedImage::MakeButtonsIndependent() {
+void ExtendedImage::PlaceButtons() {
   constexpr int kGap = 10;
   constexpr int kTop = 70;
   for (int i = 0; i < std::ssize(positions); ++i) {
@@ -64,6 +64,10 @@ void ExtendedImage::MakeButtonsIndependent() {
                     static_cast<uint16_t>(kTop + i / 3 * (params.ButtonHeight + kGap))};
   }
   params.ButtonPositions = positions.data();
+}
+
+void ExtendedImage::MakeButtonsIndependent() {
+  PlaceButtons();
   flags |= QIV_FLAG_INDEPENDENT_BUTTONS;
 }
 

@@ -29,7 +29,8 @@ struct ExtendedImage {
   ExtendedImage(const ExtendedImage&) = delete;
   ExtendedImage& operator=(const ExtendedImage&) = delete;
 
-  // Places the buttons in three columns below the room of a strip.
+  // Places the buttons in three columns below the room of a strip, and then makes them independent too.
+  void PlaceButtons();
   void MakeButtonsIndependent();
   void AddStrip() { params.ExtraBlock1 = &title; }
 

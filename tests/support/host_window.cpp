@@ -36,6 +36,13 @@ void HostWindow::Place(int x, int y, int width, int height) const {
   PumpMessages();
 }
 
+void HostWindow::AddFrame() const {
+  SetWindowLongPtrW(m_window, GWL_STYLE, WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME);
+  SetWindowPos(m_window, nullptr, 0, 0, 0, 0,
+               SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  PumpMessages();
+}
+
 Screenshot HostWindow::Capture() const {
   RECT client;
   GetClientRect(m_window, &client);

@@ -32,6 +32,8 @@ class HostWindow {
   HWND Handle() const { return m_window; }
   QivProps Props(uint64_t instance_id) const;
   void Place(int x, int y, int width, int height) const;
+  // Gives the window a frame and a caption, so that its client area no longer begins at its corner.
+  void AddFrame() const;
   Screenshot Capture() const;
 
  private:
