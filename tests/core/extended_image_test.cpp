@@ -256,7 +256,9 @@ TEST_P(ExtendedImages, PlacedButtonsTakeClicksWhereTheyAreDrawn) {
     // A press is tested against the button's rectangle with its far edges, one pixel beyond what it shows.
     std::string digits;
     std::vector<std::pair<LONG, LONG>> middles;
-    for (const Placed& part : parts) {
+    std::vector<uint32_t> places;
+    for (uint32_t place = 0; place < QIV_BUTTON_COUNT; ++place) {
+      const Placed& part = parts[place];
       const sim::DrawnButton& button = part.picture.buttons.at(0);
       const RECT& drawn = button.bounds;
       const LONG right = drawn.right - 1;
@@ -271,12 +273,19 @@ TEST_P(ExtendedImages, PlacedButtonsTakeClicksWhereTheyAreDrawn) {
         ASSERT_EQ(Click(point, kAnyId), QIV_E_VALID_MOUSE_INPUT) << point.x << ", " << point.y;
         digits += button.digit;
         middles.emplace_back(button.Centre().x, button.Centre().y);
+        places.push_back(place);
       }
       for (const POINT point : misses) {
         ASSERT_EQ(Press(point, kAnyId), QIV_E_INVALID_MOUSE_INPUT) << point.x << ", " << point.y;
       }
     }
     ASSERT_TRUE(Shows(parts)) << "after the clicks";
+    std::vector<uint32_t> element_ids(places.size() + 1);
+    auto count = static_cast<uint32_t>(element_ids.size());
+    ASSERT_EQ(QIVGetImageElementIDs(m_session, kAnyId, element_ids.data(), &count, QIV_ELEMENT_IDS_COPY),
+              QIV_S_SUCCESS);
+    element_ids.resize(count);
+    EXPECT_EQ(element_ids, places) << "the buttons clicked, by their places";
 
     ASSERT_EQ(QIVSubmitInput(m_session, kAnyId, 0, nullptr), QIV_S_SUCCESS);
     const std::vector<sim::Entry> entries = sim::TakeEntries();
