@@ -212,28 +212,42 @@ TEST_P(ExtendedImages, ALeftOverButtonOfAnEarlierPadTouchesNothingThatCameAfter)
   EXPECT_TRUE(Shows(ok)) << "after a repaint";
 }
 
+// The buttons of a pad are drawn at their own size, also when its images are scaled to a large window, and so
+// is the mark of each: it reaches no neighbour.
 TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
-  Open();
   m_image.MakeButtonsIndependent();
   m_image.AddStrip();
-  ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
-  EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
-  const Screenshot unmarked = m_window.Capture();
+  const struct {
+    SIZE window;
+    bool scaled;
+  } cases[] = {{{400, 500}, false}, {{1000, 900}, true}};
 
-  for (const QivPoint place : m_image.positions) {
-    const POINT inside{place.x + 10, place.y + 10};
-    Press(PlaceOfDigit('0', kOrigin));  // whose release the host misses
-    Press(inside);
-    const RECT mark = ChangedSince(unmarked);
-    const int line = IsD3D11() ? 0 : 1;
-    EXPECT_EQ(std::tuple(mark.left, mark.top, mark.right, mark.bottom),
-              std::tuple(place.x, place.y, place.x + 64 + line, place.y + 60 + line));
-    if (IsD3D11()) {
-      const int dimmed = (2 * GetRValue(unmarked.At(inside.x, inside.y)) + 3 * GetRValue(kBackground)) / 5;
-      EXPECT_NEAR(GetRValue(m_window.Capture().At(inside.x, inside.y)), dimmed, 1);
+  for (const auto& [window, scaled] : cases) {
+    SCOPED_TRACE(testing::Message() << window.cx << " x " << window.cy << (scaled ? ", scaled" : ""));
+    m_window.Place(100, 100, window.cx, window.cy);
+    Open();
+    m_image.params.ScaleToWindow = scaled;
+    ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
+    EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
+    const Screenshot unmarked = m_window.Capture();
+
+    for (const QivPoint place : m_image.positions) {
+      const POINT inside{place.x + 10, place.y + 10};
+      Press(PlaceOfDigit('0', kOrigin));  // whose release the host misses
+      Press(inside);
+      const RECT mark = ChangedSince(unmarked);
+      const int line = IsD3D11() ? 0 : 1;
+      EXPECT_EQ(std::tuple(mark.left, mark.top, mark.right, mark.bottom),
+                std::tuple(place.x, place.y, place.x + 64 + line, place.y + 60 + line));
+      if (IsD3D11()) {
+        const int dimmed = (2 * GetRValue(unmarked.At(inside.x, inside.y)) + 3 * GetRValue(kBackground)) / 5;
+        EXPECT_NEAR(GetRValue(m_window.Capture().At(inside.x, inside.y)), dimmed, 1);
+      }
+      Release(inside);
+      EXPECT_TRUE(m_window.Capture() == unmarked);
     }
-    Release(inside);
-    EXPECT_TRUE(m_window.Capture() == unmarked);
+    EXPECT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+    QIVDeInit(0);
   }
 }
 
