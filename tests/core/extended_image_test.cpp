@@ -299,16 +299,31 @@ TEST_P(ExtendedImages, PlacedButtonsTakeClicksWhereTheyAreDrawn) {
   }
 }
 
+// The buttons of a pad are drawn at their own size, also when its images are scaled to a large window, and so
+// is the mark of each: it covers the pressed button and reaches no neighbour, independent or not.
 TEST_P(ExtendedImages, EachPressedButtonIsMarked) {
-  for (const bool independent : {true, false}) {
-    SCOPED_TRACE(independent ? "independent" : "placed");
+  const struct {
+    SIZE window;
+    bool scaled;
+    bool independent;
+  } cases[] = {{{400, 500}, false, true},
+               {{1000, 900}, true, true},
+               {{400, 500}, false, false},
+               {{1000, 900}, true, false}};
+
+  for (const auto& [window, scaled, independent] : cases) {
+    SCOPED_TRACE(testing::Message() << window.cx << " x " << window.cy << (scaled ? ", scaled" : "")
+                                    << (independent ? ", independent" : ", placed"));
+    m_window.Place(100, 100, window.cx, window.cy);
     Open();
     ExtendedImage image;
     independent ? image.MakeButtonsIndependent() : image.PlaceButtons();
     image.AddStrip();
+    image.params.ScaleToWindow = scaled;
     ASSERT_EQ(image.Show(m_session), QIV_S_SUCCESS);
     EXPECT_THAT(TakeRequestedElements(), ElementsAre(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11));
     ASSERT_NO_FATAL_FAILURE(ExpectEachPressMarked(image));
+    EXPECT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
     QIVDeInit(0);
   }
 }

@@ -187,6 +187,31 @@ TEST_F(D3D9RendererTest, APadStaysInItsPlaceInAResizedWindow) {
   EXPECT_EQ(Picture(window.Capture()).EdgesOn(kBackground), pad.Expected(true).EdgesOn(kBackground));
 }
 
+// A press and its release while the window is larger draw the pad as it was composed, so that it is whole
+// again as soon as the window has its size back. Only the mark of Direct3D 11 is in the buffers; the outline
+// of Direct3D 9Ex goes with the next present.
+TEST_P(PadTest, AMarkInALargerWindowLeavesThePadAsItWasComposed) {
+  Show(pad, true);
+  const RECT place = Pad::Place(7);
+  const Picture cover({Pad::kButton.width, Pad::kButton.height}, kBackground);
+  const Picture marked =
+      IsD3D11() ? pad.Expected(true).Draw(cover, {place.left, place.top}, 0.6) : pad.Expected(true);
+  const RECT own = RectAt(100, 100, kClientSize.cx, kClientSize.cy);
+  const RECT larger = RectAt(100, 100, 600, 800);
+
+  MoveWindowTo(larger);
+  EXPECT_TRUE(DrawMark(place));
+  MoveWindowTo(own);
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(marked, 1)) << "after a press";
+
+  MoveWindowTo(larger);
+  EXPECT_TRUE(EraseMark());
+  MoveWindowTo(own);
+  EXPECT_EQ(Repaint(), S_OK);
+  EXPECT_TRUE(Shows(pad.Expected(true))) << "after its release";
+}
+
 TEST_F(D3D11RendererTest, AClickBesideEveryButtonsOriginDimsNone) {
   const Pad pad(1);
   Start();

@@ -17,6 +17,7 @@ HRESULT QivGLYMDX11::ComposePad(const RECT* client, const QivImgButton& button, 
 
   ForgetScene();
   PadScene& scene = m_padScene.emplace();
+  scene.client = *client;
   scene.button = button;
   scene.strip = strip;
   if (const HRESULT hr = BuildPadScene(log, SizeOf(*client), scene); FAILED(hr)) {
@@ -122,22 +123,18 @@ HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_
   constexpr OperationLog log = Log("VPBltAndDisplayIndependentBtns");
   if (!m_padScene) return E_UNEXPECTED;
 
-  RECT client{};
-  if (!ReadClientRect(log, client)) return E_FAIL;
-
   const PadScene& scene = *m_padScene;
   return DrawOnEveryBuffer(log, [&] {
     // Both blits share the processor's settings, and the second uses the strip's stream for a button.
     if (scene.strip.width != 0) scene.processor.PlaceStream(PadScene::kStripStream, Bounds(scene.strip));
-    const HRESULT hr = BltButtons(scene.first, client, pressed_stream);
-    return FAILED(hr) ? hr : BltButtons(scene.second, client, pressed_stream);
+    const HRESULT hr = BltButtons(scene.first, pressed_stream);
+    return FAILED(hr) ? hr : BltButtons(scene.second, pressed_stream);
   });
 }
 
-HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, const RECT& client,
-                                std::optional<UINT> pressed_stream) const {
+HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, std::optional<UINT> pressed_stream) const {
   const VideoProcessor& processor = m_padScene->processor;
-  processor.PlaceStream(0, client);
+  processor.PlaceStream(0, m_padScene->client);
   processor.SetStreamAlpha(0, kOpaque);
 
   std::optional<UINT> dimmed_stream;

@@ -66,6 +66,9 @@ class QivGLYMDX11 final : public Renderer {
     VideoProcessor processor;
     Blit first{.first_button = 0, .first_button_stream = kFirstButtonStream};
     Blit second{.first_button = kButtonsPerBlit, .first_button_stream = 1};
+    // The client area that the pad was composed for, and that its textures have the size of. The pad is
+    // always drawn again for it, so that a window that has its size back shows the pad whole.
+    RECT client;
     QivImgButton button;
     QivImgButton strip;
   };
@@ -148,8 +151,7 @@ class QivGLYMDX11 final : public Renderer {
   HRESULT CreatePadBackground(const OperationLog& log, PixelSize size, Texture& background);
   HRESULT AddButtons(const OperationLog& log, const VideoProcessor& processor, PadScene::Blit& blit);
   HRESULT VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_stream);
-  HRESULT BltButtons(const PadScene::Blit& blit, const RECT& client,
-                     std::optional<UINT> pressed_stream) const;
+  HRESULT BltButtons(const PadScene::Blit& blit, std::optional<UINT> pressed_stream) const;
   static std::optional<UINT> GetBtnStreamIndex(const RECT& rect);
 
   ComPtr<ID3D11Device> m_pDevice;

@@ -6,6 +6,9 @@
 namespace qiv {
 namespace {
 
+// The scale factor of a picture at its own size.
+constexpr float kOwnScale = 1;
+
 // The overlay shows through where the window has its colour key, so painting that also wipes a click mark.
 HRESULT PresentOverlay(IDirect3DDevice9Ex* device, DWORD flags) {
   return device->PresentEx(nullptr, nullptr, nullptr, nullptr, flags | D3DPRESENT_UPDATECOLORKEY);
@@ -136,10 +139,15 @@ HRESULT QivGLYMDX9::FillColor(IDirect3DSurface9* surface, const RECT* rect, D3DC
   });
 }
 
+// The factors are those of the image that was pressed. The buttons of a pad are composed at their own size
+// whatever its images are scaled to, so the outline of one is drawn as for an image at its own size: thicker,
+// it would spill over the buttons around it.
 HRESULT QivGLYMDX9::DrawMark(HWND window, const ClickMark& mark) {
   const trace::Scope scope(Function::QivGLYMDX9_DrawClickEffect,
                            mark.rect ? trace::MarkEnter(window, mark) : trace::PointerIsNull());
-  const bool drawn = m_pDevice && DrawClickOutline(window, mark);
+  ClickMark outline = mark;
+  if (GetIndependentBtns() && ShowsPad()) outline.scale_x = outline.scale_y = kOwnScale;
+  const bool drawn = m_pDevice && DrawClickOutline(window, outline);
   scope.Exit(trace::DrawClickExit());
   return drawn ? S_OK : E_FAIL;
 }
