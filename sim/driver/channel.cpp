@@ -160,16 +160,52 @@ HRESULT Channel::Query(UINT input_size, const void* input, UINT output_size, voi
   const Misbehaviour misbehaviour = Receive({request, CopyOf(query)});
   if (FAILED(misbehaviour.result)) return misbehaviour.result;
 
+  const auto last = m_lastAnswers.find(request);
+  const Answer given = Forge(misbehaviour.forged, query, asks_status,
+                             last == m_lastAnswers.end() ? std::nullopt : std::optional(last->second));
+  m_lastAnswers[request] = given;
+  std::ranges::copy(given, answer.begin());
+  if (misbehaviour.altered_byte) answer[*misbehaviour.altered_byte % answer.size()] ^= 1;
+  return misbehaviour.result;
+}
+
+Channel::Answer Channel::AnswerTo(Input query, bool status) const {
+  Answer answer;
   StartAnswer(query, answer);
-  if (asks_status) {
+  if (status) {
+    Store<GUID>(answer, kTagSize + kTypeAt, m_statusQuery);
     Store(answer, kAnswerValueAt,
           std::array<uint32_t, 2>{CryptoSession::IsAlive(m_cryptoSession), kStatusTrailer});
   } else {
+    Store<GUID>(answer, kTagSize + kTypeAt, qiv::kQueryDeviceHandle);
     Store(answer, kAnswerValueAt, ReportedDevice());
   }
   Sign(answer);
-  if (misbehaviour.altered_byte) answer[*misbehaviour.altered_byte % answer.size()] ^= 1;
-  return misbehaviour.result;
+  return answer;
+}
+
+Channel::Answer Channel::Forge(ForgedAnswer forged, Input query, bool status,
+                               const std::optional<Answer>& last) const {
+  switch (forged) {
+    case ForgedAnswer::Replayed:
+      return last.value_or(AnswerTo(query, status));
+    case ForgedAnswer::OtherKind:
+      return AnswerTo(query, !status);
+    case ForgedAnswer::OtherChannel:
+    case ForgedAnswer::Renumbered: {
+      Answer answer = AnswerTo(query, status);
+      if (forged == ForgedAnswer::OtherChannel) {
+        Store(answer, kTagSize + kChannelAt, NewHandle());
+      } else {
+        Store(answer, kTagSize + kSequenceAt, Load<uint32_t>(query, kSequenceAt) + 1);
+      }
+      Sign(answer);
+      return answer;
+    }
+    case ForgedAnswer::None:
+      break;
+  }
+  return AnswerTo(query, status);
 }
 
 HANDLE Channel::ReportedDevice() const {

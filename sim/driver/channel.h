@@ -4,7 +4,9 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -42,8 +44,14 @@ class Channel {
     std::optional<uint32_t> m_next;
   };
 
+  using Answer = std::array<uint8_t, 56>;
+
   HRESULT Initialize(Input record);
   HRESULT BindCryptoSession(Input record);
+  // The signed answer to the status query, or else to the device-handle query, with the channel and number
+  // of `query`.
+  Answer AnswerTo(Input query, bool status) const;
+  Answer Forge(ForgedAnswer forged, Input query, bool status, const std::optional<Answer>& last) const;
   HANDLE ReportedDevice() const;
   void Sign(Output answer) const;
 
@@ -55,6 +63,7 @@ class Channel {
   Sequence m_configures;
   Sequence m_queries;
   HANDLE m_cryptoSession = nullptr;
+  std::map<DriverRequest, Answer> m_lastAnswers;  // as given, of each kind of query
 };
 
 }  // namespace sim::driver

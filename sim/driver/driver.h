@@ -59,10 +59,21 @@ enum class DriverRequest {
   DestroyAccelService,
 };
 
+// What a query is answered with in place of its own answer. Each carries a valid tag.
+enum class ForgedAnswer {
+  None,
+  Replayed,      // the answer that the channel last gave to a query of this kind, as it gave it; with none,
+                 // the query's own
+  OtherKind,     // the answer to the channel's other query, with this query's channel and number
+  OtherChannel,  // the query's own, for a channel that is not this one
+  Renumbered,    // the query's own, with the sequence number after the query's
+};
+
 struct Misbehaviour {
   std::chrono::milliseconds stall{0};                 // before answering; no lock is held meanwhile
   HRESULT result = S_OK;                              // a failure refuses the request
   uint32_t status = 0;                                // for the header of a protected-path command's output
+  ForgedAnswer forged = ForgedAnswer::None;           // of a query
   std::optional<size_t> altered_byte = std::nullopt;  // of a query's answer, after it has been signed
 };
 

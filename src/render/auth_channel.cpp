@@ -104,9 +104,10 @@ HRESULT AuthChannel::ConfigureCryptoSession(HANDLE crypto_session) {
 }
 
 HRESULT AuthChannel::QueryDeviceHandle(const OperationLog& log) {
+  const D3D11_AUTHENTICATED_QUERY_INPUT query = NextQuery(kQueryDeviceHandle);
   D3D11_AUTHENTICATED_QUERY_DEVICE_HANDLE_OUTPUT answer{};
-  if (const HRESULT hr = Ask(log, kQueryDeviceHandle, answer); FAILED(hr)) return hr;
-  if (const HRESULT hr = Verify(answer); FAILED(hr)) {
+  if (const HRESULT hr = Ask(log, query, answer); FAILED(hr)) return hr;
+  if (const HRESULT hr = Verify(query, answer); FAILED(hr)) {
     log.PrintTagged("Auth Channel OMAC Verify failed with hr(0x%x)!\n", hr);
     return hr;
   }
@@ -143,9 +144,10 @@ HRESULT AuthChannel::GetSessionStatus(bool& alive) {
     return E_POINTER;
   }
 
+  const D3D11_AUTHENTICATED_QUERY_INPUT query = NextQuery(m_statusQuery);
   GLYM_SESSION_STATUS_QUERY_OUTPUT answer{};
-  if (const HRESULT hr = Ask(log, m_statusQuery, answer); FAILED(hr)) return hr;
-  if (const HRESULT hr = Verify(answer); FAILED(hr)) {
+  if (const HRESULT hr = Ask(log, query, answer); FAILED(hr)) return hr;
+  if (const HRESULT hr = Verify(query, answer); FAILED(hr)) {
     if (explain) log.Print("GLYM session Status OMAC verification failed with hr(0x%x)!\n", hr);
     return hr;
   }
@@ -184,21 +186,33 @@ HRESULT AuthChannel::Send(const Command& command) {
   return m_pAuthChannel->Configure(sizeof command, &command, unread);
 }
 
-template <typename Answer>
-HRESULT AuthChannel::Ask(const OperationLog& log, const GUID& type, Answer& answer) {
+D3D11_AUTHENTICATED_QUERY_INPUT AuthChannel::NextQuery(const GUID& type) {
   D3D11_AUTHENTICATED_QUERY_INPUT query;
   ZeroMemory(&query, sizeof query);
   query.QueryType = type;
   query.hChannel = m_hAuthChannel;
   query.SequenceNumber = m_uQuerySeq++;
-  return log.Check(m_dialect.query_call, m_pAuthChannel->Query(query, sizeof answer, &answer));
+  return query;
 }
 
 template <typename Answer>
-HRESULT AuthChannel::Verify(const Answer& answer) {
+HRESULT AuthChannel::Ask(const OperationLog& log, const D3D11_AUTHENTICATED_QUERY_INPUT& query,
+                         Answer& answer) {
+  return log.Check(m_dialect.query_call, m_pAuthChannel->Query(query, sizeof answer, &answer));
+}
+
+// The tag proves only that the driver wrote the answer. Without its query's type, channel and number, an
+// earlier answer of this channel, or its answer to another query, would pass for this one.
+template <typename Answer>
+HRESULT AuthChannel::Verify(const D3D11_AUTHENTICATED_QUERY_INPUT& query, const Answer& answer) {
   D3D11_OMAC expected{};
   if (const HRESULT hr = ComputeTag(BytesOf(answer), expected); FAILED(hr)) return hr;
-  return std::ranges::equal(expected.Omac, answer.Output.omac.Omac) ? S_OK : E_FAIL;
+  if (!std::ranges::equal(expected.Omac, answer.Output.omac.Omac)) return E_FAIL;
+
+  const D3D11_AUTHENTICATED_QUERY_OUTPUT& header = answer.Output;
+  const bool answers_query = header.QueryType == query.QueryType && header.hChannel == query.hChannel &&
+                             header.SequenceNumber == query.SequenceNumber;
+  return answers_query ? S_OK : E_FAIL;
 }
 
 // A record starts with its tag, which covers all the rest.

@@ -63,11 +63,13 @@ class AuthChannel {
   template <typename Command>
   HRESULT Send(const Command& command);
 
-  // An answer is asked for, and must be verified before it is read.
+  // A query takes the next number. Its answer is asked for, and must be verified against it before it is
+  // read.
+  D3D11_AUTHENTICATED_QUERY_INPUT NextQuery(const GUID& type);
   template <typename Answer>
-  HRESULT Ask(const OperationLog& log, const GUID& type, Answer& answer);
+  HRESULT Ask(const OperationLog& log, const D3D11_AUTHENTICATED_QUERY_INPUT& query, Answer& answer);
   template <typename Answer>
-  HRESULT Verify(const Answer& answer);
+  HRESULT Verify(const D3D11_AUTHENTICATED_QUERY_INPUT& query, const Answer& answer);
 
   HRESULT ComputeTag(ByteView record, D3D11_OMAC& tag);
 

@@ -124,6 +124,31 @@ TEST_P(Monitor, AFailedOrForgedAnswerIsReportedAsAFailedQuery) {
   }
 }
 
+// Signed answers that are not the one asked for: an earlier one telling that the session is alive, the
+// channel's device handle, and the true answer for another channel or under the next number.
+TEST_P(Monitor, ALossIsReportedAtTheQueryThatGetsAnAnswerToAnotherQuery) {
+  using enum sim::ForgedAnswer;
+  int reports = 0;
+  for (const sim::ForgedAnswer forged : {Replayed, OtherKind, OtherChannel, Renumbered}) {
+    SCOPED_TRACE(testing::Message() << "forged answer " << static_cast<int>(forged));
+    ShowPad();
+    ASSERT_EQ(Register(), QIV_S_SUCCESS);
+    ASSERT_TRUE(Eventually([] { return TakeQueryCount() > 0; }));
+    std::this_thread::sleep_for(200ms);  // the first has been answered, the next is far off
+
+    sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, {.forged = forged});
+    sim::LoseProtectedSession();
+    ASSERT_TRUE(CallbackReturns(++reports));
+    EXPECT_EQ(Report(), std::tuple(0x1u, 36u, m_instance, m_session));
+    EXPECT_EQ(TakeQueryCount(), 1u);
+
+    EXPECT_EQ(Unregister(), QIV_S_SUCCESS);
+    sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, {});
+    EXPECT_EQ(QIVCloseSession(m_session), QIV_S_SUCCESS);
+    ASSERT_EQ(Establish(), QIV_S_SUCCESS);
+  }
+}
+
 TEST_P(Monitor, AThreadStuckInAQueryDoesNotKeepTheSessionOpen) {
   ShowPad();
   sim::MisbehaveOn(sim::DriverRequest::QuerySessionStatus, {.stall = 1h});

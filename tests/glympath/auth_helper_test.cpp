@@ -173,11 +173,16 @@ TEST_F(ChannelTest, TheDriverUnwrapsTheKeyAndAgreesOnTheTags) {
   ASSERT_EQ(Query(kQueryDeviceHandle, kFirstQuery), S_OK);
   EXPECT_TRUE(AnswerIsAuthentic());
   EXPECT_EQ(answer.DeviceHandle, device);
+  EXPECT_EQ(answer.Output.QueryType, kQueryDeviceHandle);
+  EXPECT_EQ(answer.Output.hChannel, channel.Handle());
   EXPECT_EQ(answer.Output.SequenceNumber, kFirstQuery);
   ASSERT_EQ(Send(Signed(Binding(kFirstConfigure + 1))), S_OK);
 
   ASSERT_EQ(Query(kSessionStatusQueryDX11, kFirstQuery + 1), S_OK);
   EXPECT_TRUE(AnswerIsAuthentic() && AnswerSaysAlive());
+  EXPECT_EQ(answer.Output.QueryType, kSessionStatusQueryDX11);
+  EXPECT_EQ(answer.Output.hChannel, channel.Handle());
+  EXPECT_EQ(answer.Output.SequenceNumber, kFirstQuery + 1);
 
   sim::LoseProtectedSession();
   ASSERT_EQ(Query(kSessionStatusQueryDX11, kFirstQuery + 2), S_OK);

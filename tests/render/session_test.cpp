@@ -24,6 +24,17 @@ uint32_t WordAt(const sim::DriverRecord& record, size_t offset) {
   return word;
 }
 
+// Signed answers, each of which differs from the one asked for in its number, type or channel.
+constexpr struct {
+  sim::ForgedAnswer forged;
+  const char* name;
+} kForgedAnswers[] = {
+    {sim::ForgedAnswer::Replayed, "the last answer again"},
+    {sim::ForgedAnswer::OtherKind, "the answer to the other query"},
+    {sim::ForgedAnswer::OtherChannel, "an answer for another channel"},
+    {sim::ForgedAnswer::Renumbered, "an answer with the next number"},
+};
+
 class SessionTest : public BothRenderers {
  protected:
   HRESULT Query() { return renderer->GetGlymSessionStatus(alive); }
@@ -228,6 +239,62 @@ TEST_P(SessionTest, BelievesOnlyAnAuthenticAnswerAboutTheSession) {
   alive = true;
   EXPECT_EQ(Query(), S_OK);
   EXPECT_FALSE(alive);
+}
+
+// The last answer told of a session that was alive, and has since been lost.
+TEST_P(SessionTest, BelievesOnlyTheAnswerToTheQueryItAsked) {
+  Start();
+  ASSERT_EQ(Query(), S_OK);
+  ASSERT_TRUE(alive);
+  sim::LoseProtectedSession();
+
+  TakeDebugOutput();
+  for (const auto& [forged, name] : kForgedAnswers) {
+    SCOPED_TRACE(name);
+    sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {.forged = forged});
+    alive = true;
+    EXPECT_EQ(Query(), E_FAIL);
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(TakeDebugOutput(), IsD3D11() ? "QivGLYMDX11::GetGlymSessionStatus:GLYM session Status OMAC "
+                                             "verification failed with hr(0x80004005)!\n"
+                                           : "");
+  }
+
+  sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {});
+  alive = true;
+  EXPECT_EQ(Query(), S_OK);
+  EXPECT_FALSE(alive);
+}
+
+// A session is refused at the device handle just as it is for a wrong tag, in status, lines and trace.
+TEST_P(SessionTest, TakesTheDeviceHandleOnlyFromTheAnswerToItsQuery) {
+  const auto refusal = [this](sim::Misbehaviour driver) {
+    sim::MisbehaveOn(DriverRequest::QueryDeviceHandle, driver);
+    TakeDebugOutput();
+    TakeEvents();
+    const QivResultType status = Establish();
+    std::string trace;
+    for (const TraceEvent& event : TakeEvents()) {
+      trace += event.Title();
+      for (const auto& [name, value] : event.fields) trace += " " + name + "=" + value;
+      trace += "\n";
+    }
+    auto result = std::tuple(status, renderer->GetLastHResult(), TakeDebugOutput(), trace);
+    EXPECT_EQ(Close(), S_OK);
+    return result;
+  };
+
+  const auto wrong_tag = refusal({.altered_byte = 0});
+  EXPECT_EQ(std::get<0>(wrong_tag), QIV_E_INTERNAL_SERVICE_ERROR);
+  EXPECT_THAT(
+      std::get<2>(wrong_tag),
+      HasSubstr(Named("QIV:@::ConfigureCryptoSession:Auth Channel OMAC Verify failed with hr(0x80004005)")));
+  // The channel has given no earlier answer to this query.
+  for (const auto& [forged, name] : kForgedAnswers) {
+    if (forged != sim::ForgedAnswer::Replayed) {
+      EXPECT_EQ(refusal({.forged = forged}), wrong_tag) << name;
+    }
+  }
 }
 
 // The driver reports two threads in one device, and a sequence number that comes twice.
