@@ -43,7 +43,7 @@ jint CheckValidMouseInput(QivResultType status) {
 
 void DeInit(jlong applet_instance_id) {
   const QivResultType status = QIVDeInit(applet_instance_id);
-  ReleaseAllCallbacks();
+  ReleaseCallbacksOfClosedSessions();
   UnloadJawtAfterLastInstance();
   Check(status);
 }

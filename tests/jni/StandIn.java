@@ -17,6 +17,9 @@ final class StandIn {
 
   static native void setAnyInstanceOpen(boolean open);
 
+  /** The sessions that the library has open; there are none unless told otherwise. */
+  static native void setOpenSessions(int... sessions);
+
   /** The library that is loaded as JAWT; the real one is "libjawt.so". */
   static native void setJawtLibrary(String name);
 

@@ -1,5 +1,6 @@
 // The natives of the built DLL, called as javac declares them.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -122,6 +123,32 @@ TEST_F(JniExports, TellAListenerThatTheSessionIsLost) {
   EXPECT_EQ(notification.get(), (Notification{instance, session, QIV_EVENT_SESSION_LOST, QIV_S_SUCCESS}));
 
   Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__(&m_vm, nullptr);
+  EXPECT_EQ(m_vm.AttachedThreads(), 0);
+  EXPECT_EQ(m_vm.GlobalReferences(), 0);
+}
+
+// A de-init that is refused, or that closes another instance, leaves the session with its monitor: its
+// listener must stay to hear from it.
+TEST_F(JniExports, KeepAListenerWhileItsSessionIsOpen) {
+  const jlong other = NewInstance();
+  const jlong instance = NewInstance();
+  const jint session = ShowPad(instance);
+  JavaListener listener;
+  std::future<Notification> notification = listener.notification.get_future();
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVRegisterEvents(&m_vm, nullptr, session, 0, &listener);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt) << TakeDebugOutput();
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, std::max(other, instance) + 1);
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_INVALID_APP_INSTANCE_ID);
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, other);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt);
+  EXPECT_EQ(m_vm.GlobalReferences(), 1);
+
+  sim::LoseProtectedSession();
+  ASSERT_EQ(notification.wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(notification.get(), (Notification{instance, session, QIV_EVENT_SESSION_LOST, QIV_S_SUCCESS}));
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, instance);
   EXPECT_EQ(m_vm.AttachedThreads(), 0);
   EXPECT_EQ(m_vm.GlobalReferences(), 0);
 }

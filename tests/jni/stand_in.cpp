@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ std::string g_calls;
 std::atomic<jint> g_answer;
 std::atomic<uint64_t> g_newInstanceId = StandIn_INSTANCE;
 std::atomic<bool> g_anyInstanceOpen;
+std::mutex g_openSessionsLock;
+std::set<uint32_t> g_openSessions;
 std::atomic<bool> g_notifyWhileRegistering;
 std::string g_jawtName = "libjawt.so";
 std::weak_ptr<void> g_jawt;
@@ -93,6 +96,13 @@ void Java_StandIn_setAnyInstanceOpen(JNIEnv*, jclass, jboolean open) {
   g_anyInstanceOpen = open;
 }
 
+void Java_StandIn_setOpenSessions(JNIEnv* env, jclass, jintArray sessions) {
+  const qiv::jni::IntElements handles(env, sessions);
+  const std::lock_guard lock(g_openSessionsLock);
+  g_openSessions.clear();
+  g_openSessions.insert(handles.data(), handles.data() + handles.size());
+}
+
 void Java_StandIn_setJawtLibrary(JNIEnv* env, jclass, jstring name) {
   g_jawtName = qiv::jni::ReadUtf8(env, name, QIV_E_FAILURE);
 }
@@ -134,6 +144,11 @@ void* qiv::jni::FindExport(const SharedLibrary& library, const char* name) {
 
 bool qiv::AnyAppletInstanceOpen() {
   return g_anyInstanceOpen;
+}
+
+bool qiv::IsSessionOpen(uint32_t handle) {
+  const std::lock_guard lock(g_openSessionsLock);
+  return g_openSessions.contains(handle);
 }
 
 QivResultType QIVGetVersion(QivVersion* version) {
