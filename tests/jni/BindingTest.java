@@ -84,6 +84,9 @@ public final class BindingTest {
       new Case(
           "SendRecv 1122334455667788 7 fffe f10203 8 fffffff7",
           () -> expect(3, qiv.QIVSendRecv(INSTANCE, 7, (short) -2, bytes, new byte[8], -9))),
+      new Case(
+          "SendRecv 1122334455667788 7 fffe null/0 null/0 fffffff7",
+          () -> expect(3, qiv.QIVSendRecv(INSTANCE, 7, (short) -2, new byte[0], new byte[0], -9))),
       new Case("ReleaseImage 51 ffffffff", () -> qiv.QIVReleaseImage(SESSION, -1)),
       new Case("CloseSession 51", () -> qiv.QIVCloseSession(SESSION)),
       new Case("DeInit 1122334455667788", () -> qiv.QIVDeInit(INSTANCE)),

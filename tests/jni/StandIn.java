@@ -25,7 +25,10 @@ final class StandIn {
 
   static native boolean isJawtLoaded();
 
-  /** The calls since the last time, with their arguments in hexadecimal, separated by "; ". */
+  /**
+   * The calls since the last time, with their arguments in hexadecimal, separated by "; ". A missing buffer is
+   * "null/" and its size.
+   */
   static native String takeCalls();
 
   /** Runs the trampoline on a new native thread and gives its result. */

@@ -50,6 +50,11 @@ std::string Bytes(const void* data, size_t size) {
   return qiv::test::ToHex({static_cast<const uint8_t*>(data), size});
 }
 
+// A buffer's size, after "null/" when the buffer is missing.
+std::string Room(const void* buffer, size_t size) {
+  return (std::ostringstream() << (buffer ? "" : "null/") << std::hex << size).str();
+}
+
 // A point or a position.
 template <typename Pair>
 std::string Place(const Pair* pair) {
@@ -178,7 +183,8 @@ QivResultType QIVDeInit(uint64_t id) {
 QivResultType QIVSendRecv(uint64_t id, uint32_t handle, uint16_t data_type, uint32_t in_size,
                           const uint8_t* in, uint32_t* out_size, uint8_t* out, int32_t command) {
   const QivResultType status =
-      Answer("SendRecv", id, handle, data_type, Bytes(in, in_size), *out_size, command);
+      Answer("SendRecv", id, handle, data_type, in ? Bytes(in, in_size) : Room(in, in_size),
+             Room(out, *out_size), command);
   Reply(out, out_size);
   return status;
 }
