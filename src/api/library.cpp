@@ -281,4 +281,9 @@ bool AnyAppletInstanceOpen() {
   return !g_AppletInstanceMap.empty();
 }
 
+bool IsSessionOpen(uint32_t handle) {
+  const ApiLock lock;
+  return g_SessionMap.contains(handle);
+}
+
 }  // namespace qiv

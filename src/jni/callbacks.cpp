@@ -5,6 +5,7 @@
 #include <mutex>
 #include <utility>
 
+#include "api/instances.h"
 #include "jni/exceptions.h"
 #include "jni/undestroyed.h"
 
@@ -72,9 +73,9 @@ class CallbackMap {
     return m_records.extract(handle);
   }
 
-  Records TakeAll() {
+  Records Copy() {
     const std::lock_guard lock(m_lock);
-    return std::exchange(m_records, {});
+    return m_records;
   }
 
  private:
@@ -150,8 +151,13 @@ void ReleaseCallback(uint32_t session_handle) {
   g_JniCallbackMap.value.Take(session_handle);
 }
 
-void ReleaseAllCallbacks() {
-  g_JniCallbackMap.value.TakeAll();
+void ReleaseCallbacksOfClosedSessions() {
+  // Asking the library takes its lock, which is never taken while the map's lock is held. The copy keeps what
+  // it removes until the map's lock is free again.
+  const CallbackMap::Records records = g_JniCallbackMap.value.Copy();
+  for (const auto& [handle, record] : records) {
+    if (!IsSessionOpen(handle)) g_JniCallbackMap.value.RemoveIfStored(handle, record);
+  }
 }
 
 bool ProcessNotificationCallback(const QivEventRecord* event) noexcept {

@@ -15,7 +15,9 @@ void RegisterCallback(JNIEnv* env, uint32_t session_handle, uint32_t event_mask,
 
 // A callback that is under way keeps its object until it returns.
 void ReleaseCallback(uint32_t session_handle);
-void ReleaseAllCallbacks();
+// Releases the records of the sessions that are no longer open. Those that are still open keep theirs, since
+// their monitors may still report: a refused QIVDeInit, or one of another instance, leaves them as they were.
+void ReleaseCallbacksOfClosedSessions();
 
 // The trampoline. It attaches the event-monitor thread to the VM for the call and gives the method's answer:
 // false when the method threw or is missing, and true when there is nobody to tell.

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <optional>
 
 #include "jexQiv.h"
 #include "jni/awt.h"
@@ -31,6 +32,22 @@ class OptionalPosition {
   QivImagePosition m_position;
 };
 
+// A byte array that may be empty. The exported functions take a null pointer and size 0 for no buffer, and
+// refuse any other pointer with size 0: so an empty array lends no elements and passes a null pointer.
+class OptionalBytes {
+ public:
+  OptionalBytes(JNIEnv* env, jbyteArray array) {
+    if (!array) throw Failure{QIV_E_INVALID_PARAMS};
+    if (env->GetArrayLength(array) != 0) m_bytes.emplace(env, array);
+  }
+
+  uint8_t* data() const { return m_bytes ? m_bytes->data() : nullptr; }
+  uint32_t size() const { return m_bytes ? m_bytes->size() : 0; }
+
+ private:
+  std::optional<ByteElements> m_bytes;
+};
+
 QivResultType CallWithPoint(auto mouse_function, jint session_handle, jint image_id, jint pair) {
   const QivPoint point = {LowHalf(pair), HighHalf(pair)};
   return mouse_function(session_handle, image_id, &point);
@@ -43,7 +60,7 @@ jint CheckValidMouseInput(QivResultType status) {
 
 void DeInit(jlong applet_instance_id) {
   const QivResultType status = QIVDeInit(applet_instance_id);
-  ReleaseAllCallbacks();
+  ReleaseCallbacksOfClosedSessions();
   UnloadJawtAfterLastInstance();
   Check(status);
 }
@@ -131,8 +148,8 @@ jint Java_com_arvex_host_jex_qiv_jexQiv_QIVSendRecv(JNIEnv* env, jobject, jlong 
                                                     jbyteArray out, jint command_id) {
   return RunNative(env, [&]() -> jint {
     // The reply is copied back last, so that it survives when one array serves as both.
-    const ByteElements reply(env, out);
-    const ByteElements message(env, in);
+    const OptionalBytes reply(env, out);
+    const OptionalBytes message(env, in);
     uint32_t size = reply.size();
     Check(QIVSendRecv(applet_instance_id, handle, data_type, message.size(), message.data(), &size,
                       reply.data(), command_id));

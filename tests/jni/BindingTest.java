@@ -27,6 +27,7 @@ public final class BindingTest {
   private static final int INSUFFICIENT_BUFFER_SIZE = 14;
   private static final int INIT_FAILED = 19;
   private static final int UNREGISTER_CALLBACK_FIRST = 21;
+  private static final int INVALID_APP_INSTANCE_ID = 23;
   private static final int APP_SESSION_ABORTED = 24;
   private static final int CREATED_NON_SHARED_SESSION = 25;
   private static final int VALID_UNIQUE_MOUSE_INPUT = 31;
@@ -83,6 +84,9 @@ public final class BindingTest {
       new Case(
           "SendRecv 1122334455667788 7 fffe f10203 8 fffffff7",
           () -> expect(3, qiv.QIVSendRecv(INSTANCE, 7, (short) -2, bytes, new byte[8], -9))),
+      new Case(
+          "SendRecv 1122334455667788 7 fffe null/0 null/0 fffffff7",
+          () -> expect(3, qiv.QIVSendRecv(INSTANCE, 7, (short) -2, new byte[0], new byte[0], -9))),
       new Case("ReleaseImage 51 ffffffff", () -> qiv.QIVReleaseImage(SESSION, -1)),
       new Case("CloseSession 51", () -> qiv.QIVCloseSession(SESSION)),
       new Case("DeInit 1122334455667788", () -> qiv.QIVDeInit(INSTANCE)),
@@ -304,8 +308,18 @@ public final class BindingTest {
     qiv.QIVCloseSession(1);
     expect(List.of(false, true), alive(closed, other));
 
+    // Only what the library has closed goes, whatever QIVDeInit answers.
     StandIn.setAnyInstanceOpen(true);
+    StandIn.setOpenSessions(2);
+    StandIn.answer(INVALID_APP_INSTANCE_ID);
+    expectRaised(INVALID_APP_INSTANCE_ID, () -> qiv.QIVDeInit(INSTANCE + 1));
     qiv.QIVDeInit(INSTANCE + 1);
+    expect(List.of(true), alive(other));
+    expect(false, StandIn.notify(2, 2, 0));
+
+    StandIn.setOpenSessions();
+    StandIn.answer(APP_SESSION_ABORTED);
+    expectRaised(APP_SESSION_ABORTED, () -> qiv.QIVDeInit(INSTANCE + 1));
     expect(List.of(false), alive(other));
   }
 
@@ -429,6 +443,7 @@ public final class BindingTest {
     StandIn.answer(0);
     StandIn.setNewInstanceId(INSTANCE);
     StandIn.setAnyInstanceOpen(false);
+    StandIn.setOpenSessions();
     StandIn.setJawtLibrary("libjawt.so");
     qiv.QIVDeInit();
     qiv.QIVInit(0, "pad");

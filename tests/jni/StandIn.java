@@ -17,12 +17,18 @@ final class StandIn {
 
   static native void setAnyInstanceOpen(boolean open);
 
+  /** The sessions that the library has open; there are none unless told otherwise. */
+  static native void setOpenSessions(int... sessions);
+
   /** The library that is loaded as JAWT; the real one is "libjawt.so". */
   static native void setJawtLibrary(String name);
 
   static native boolean isJawtLoaded();
 
-  /** The calls since the last time, with their arguments in hexadecimal, separated by "; ". */
+  /**
+   * The calls since the last time, with their arguments in hexadecimal, separated by "; ". A missing buffer is
+   * "null/" and its size.
+   */
   static native String takeCalls();
 
   /** Runs the trampoline on a new native thread and gives its result. */

@@ -1,5 +1,6 @@
 // The natives of the built DLL, called as javac declares them.
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <string>
@@ -8,6 +9,7 @@
 #include "jni/fake_vm.h"
 #include "jni/jawt_stand_in.h"
 #include "sim/base/faults.h"
+#include "sim/base/heap.h"
 #include "sim/driver/driver.h"
 #include "support/host_test.h"
 
@@ -124,6 +126,77 @@ TEST_F(JniExports, TellAListenerThatTheSessionIsLost) {
   Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__(&m_vm, nullptr);
   EXPECT_EQ(m_vm.AttachedThreads(), 0);
   EXPECT_EQ(m_vm.GlobalReferences(), 0);
+}
+
+// A de-init that is refused, or that closes another instance, leaves the session with its monitor: its
+// listener must stay to hear from it.
+TEST_F(JniExports, KeepAListenerWhileItsSessionIsOpen) {
+  const jlong other = NewInstance();
+  const jlong instance = NewInstance();
+  const jint session = ShowPad(instance);
+  JavaListener listener;
+  std::future<Notification> notification = listener.notification.get_future();
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVRegisterEvents(&m_vm, nullptr, session, 0, &listener);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt) << TakeDebugOutput();
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, std::max(other, instance) + 1);
+  EXPECT_EQ(m_vm.TakeRaised(), QIV_E_INVALID_APP_INSTANCE_ID);
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, other);
+  ASSERT_EQ(m_vm.TakeRaised(), std::nullopt);
+  EXPECT_EQ(m_vm.GlobalReferences(), 1);
+
+  sim::LoseProtectedSession();
+  ASSERT_EQ(notification.wait_for(30s), std::future_status::ready);
+  EXPECT_EQ(notification.get(), (Notification{instance, session, QIV_EVENT_SESSION_LOST, QIV_S_SUCCESS}));
+
+  Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, instance);
+  EXPECT_EQ(m_vm.AttachedThreads(), 0);
+  EXPECT_EQ(m_vm.GlobalReferences(), 0);
+}
+
+// An empty array is no buffer, as a null pointer with size 0 is in C, and the native leaves nothing behind.
+TEST_F(JniExports, SendAnEmptyMessageOrAskForNoReply) {
+  struct Case {
+    std::vector<uint8_t> message;
+    uint32_t room;
+  };
+  const auto seen = [](const std::vector<sim::AppletMessage>& messages) {
+    std::vector<std::tuple<uint64_t, uint32_t, std::vector<uint8_t>, uint32_t>> fields;
+    for (const sim::AppletMessage& m : messages) {
+      fields.emplace_back(m.session, m.command_id, m.bytes, m.receive_capacity);
+    }
+    return fields;
+  };
+
+  for (const uint32_t comms : {0u, QIV_COMMSMODE_DIRECT}) {
+    const jlong instance = NewInstance(static_cast<jint>(comms));
+    const size_t heap_blocks = sim::TakeHeapUse().blocks;
+    for (const auto& [message, room] : {Case{{}, 8}, Case{{1, 2, 3}, 0}, Case{{}, 0}, Case{{1, 2, 3}, 8}}) {
+      SCOPED_TRACE(testing::Message() << "comms " << comms << ", " << message.size() << " bytes to send, "
+                                      << room << " of room");
+      std::vector<uint8_t> reply(room, 0xEE);
+      uint32_t size = room;
+      ASSERT_EQ(QIVSendRecv(instance, 7, 300, static_cast<uint32_t>(message.size()),
+                            message.empty() ? nullptr : message.data(), &size,
+                            reply.empty() ? nullptr : reply.data(), 0x51),
+                QIV_S_SUCCESS);
+      const std::vector<sim::AppletMessage> sent = sim::TakeAppletMessages();
+      ASSERT_EQ(sent.size(), 1u);
+      EXPECT_EQ(sent[0].payload, message);
+
+      JavaByteArray in{{}, {message.begin(), message.end()}};
+      JavaByteArray out{{}, std::vector<jbyte>(room, static_cast<jbyte>(0xEE))};
+      EXPECT_EQ(
+          Java_com_arvex_host_jex_qiv_jexQiv_QIVSendRecv(&m_vm, nullptr, instance, 7, 300, &in, &out, 0x51),
+          static_cast<jint>(size));
+      EXPECT_EQ(m_vm.TakeRaised(), std::nullopt);
+      EXPECT_EQ(out.bytes, std::vector<jbyte>(reply.begin(), reply.end()));
+      EXPECT_EQ(seen(sim::TakeAppletMessages()), seen(sent));
+      EXPECT_EQ(m_vm.LentArrays(), 0u);
+    }
+    EXPECT_EQ(sim::TakeHeapUse().blocks, heap_blocks);
+    Java_com_arvex_host_jex_qiv_jexQiv_QIVDeInit__J(&m_vm, nullptr, instance);
+  }
 }
 
 TEST_F(JniExports, NeedJawtAndKeepItWhileAnInstanceIsOpen) {

@@ -1,5 +1,9 @@
 #include "jni/fake_vm.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 namespace qiv::test {
 namespace {
 
@@ -13,6 +17,7 @@ Value GetField(JNIEnv*, jobject, jfieldID field) {
 
 FakeVm::FakeVm() : JNIEnv{&m_envTable}, JavaVM{&m_vmTable} {
   ServeValues();
+  ServeArrays();
   ServeExceptions();
   ServeCallbacks();
 }
@@ -33,6 +38,34 @@ void FakeVm::ServeValues() {
   };
   m_envTable.GetByteField = GetField<jbyte>;
   m_envTable.GetIntField = GetField<jint>;
+}
+
+void FakeVm::ServeArrays() {
+  m_envTable.GetArrayLength = [](JNIEnv*, jarray array) {
+    return static_cast<jsize>(static_cast<JavaByteArray*>(array)->bytes.size());
+  };
+  // Even an empty array lends a block of its own.
+  m_envTable.GetByteArrayElements = [](JNIEnv* env, jbyteArray array, jboolean* is_copy) {
+    auto& bytes = static_cast<JavaByteArray*>(array)->bytes;
+    auto* elements = new jbyte[std::max<size_t>(bytes.size(), 1)];
+    std::ranges::copy(bytes, elements);
+    static_cast<FakeVm*>(env)->m_lent[elements] = static_cast<JavaByteArray*>(array);
+    if (is_copy) *is_copy = JNI_TRUE;
+    return elements;
+  };
+  m_envTable.ReleaseByteArrayElements = [](JNIEnv* env, jbyteArray array, jbyte* elements, jint mode) {
+    auto& lent = static_cast<FakeVm*>(env)->m_lent;
+    const auto entry = lent.find(elements);
+    if (entry == lent.end() || entry->second != array) {
+      ADD_FAILURE() << "elements released that this array did not lend";
+      return;
+    }
+    auto& bytes = static_cast<JavaByteArray*>(array)->bytes;
+    if (mode != JNI_ABORT) std::copy_n(elements, bytes.size(), bytes.begin());
+    if (mode == JNI_COMMIT) return;
+    lent.erase(entry);
+    delete[] elements;
+  };
 }
 
 void FakeVm::ServeExceptions() {

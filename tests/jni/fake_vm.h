@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace qiv::test {
 
@@ -19,6 +20,11 @@ struct JavaObject : _jclass {
 
 struct JavaString : _jstring {
   std::string text;
+};
+
+// Its elements are lent as a copy, as a VM that moves its objects lends them, and come back on release.
+struct JavaByteArray : _jbyteArray {
+  std::vector<jbyte> bytes;
 };
 
 struct Notification {
@@ -45,9 +51,12 @@ class FakeVm : public JNIEnv, private JavaVM {
 
   int GlobalReferences() const { return m_globalReferences; }
   int AttachedThreads() const { return m_attachedThreads; }
+  // The arrays whose elements have been taken and not yet released.
+  size_t LentArrays() const { return m_lent.size(); }
 
  private:
   void ServeValues();
+  void ServeArrays();
   void ServeExceptions();
   void ServeCallbacks();
 
@@ -55,6 +64,7 @@ class FakeVm : public JNIEnv, private JavaVM {
   JNIInvokeInterface_ m_vmTable{};
   JavaObject m_exception;
   std::optional<jint> m_raised;
+  std::map<jbyte*, JavaByteArray*> m_lent;
   std::atomic<int> m_globalReferences;
   std::atomic<int> m_attachedThreads;
 };

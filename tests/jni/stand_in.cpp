@@ -6,6 +6,7 @@
 #include <atomic>
 #include <future>
 #include <mutex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -26,6 +27,8 @@ std::string g_calls;
 std::atomic<jint> g_answer;
 std::atomic<uint64_t> g_newInstanceId = StandIn_INSTANCE;
 std::atomic<bool> g_anyInstanceOpen;
+std::mutex g_openSessionsLock;
+std::set<uint32_t> g_openSessions;
 std::atomic<bool> g_notifyWhileRegistering;
 std::string g_jawtName = "libjawt.so";
 std::weak_ptr<void> g_jawt;
@@ -45,6 +48,11 @@ QivResultType Answer(const char* function, const auto&... arguments) {
 
 std::string Bytes(const void* data, size_t size) {
   return qiv::test::ToHex({static_cast<const uint8_t*>(data), size});
+}
+
+// A buffer's size, after "null/" when the buffer is missing.
+std::string Room(const void* buffer, size_t size) {
+  return (std::ostringstream() << (buffer ? "" : "null/") << std::hex << size).str();
 }
 
 // A point or a position.
@@ -93,6 +101,13 @@ void Java_StandIn_setAnyInstanceOpen(JNIEnv*, jclass, jboolean open) {
   g_anyInstanceOpen = open;
 }
 
+void Java_StandIn_setOpenSessions(JNIEnv* env, jclass, jintArray sessions) {
+  const qiv::jni::IntElements handles(env, sessions);
+  const std::lock_guard lock(g_openSessionsLock);
+  g_openSessions.clear();
+  g_openSessions.insert(handles.data(), handles.data() + handles.size());
+}
+
 void Java_StandIn_setJawtLibrary(JNIEnv* env, jclass, jstring name) {
   g_jawtName = qiv::jni::ReadUtf8(env, name, QIV_E_FAILURE);
 }
@@ -136,6 +151,11 @@ bool qiv::AnyAppletInstanceOpen() {
   return g_anyInstanceOpen;
 }
 
+bool qiv::IsSessionOpen(uint32_t handle) {
+  const std::lock_guard lock(g_openSessionsLock);
+  return g_openSessions.contains(handle);
+}
+
 QivResultType QIVGetVersion(QivVersion* version) {
   *version = {1, 2, 3, 4};
   return Answer("GetVersion");
@@ -163,7 +183,8 @@ QivResultType QIVDeInit(uint64_t id) {
 QivResultType QIVSendRecv(uint64_t id, uint32_t handle, uint16_t data_type, uint32_t in_size,
                           const uint8_t* in, uint32_t* out_size, uint8_t* out, int32_t command) {
   const QivResultType status =
-      Answer("SendRecv", id, handle, data_type, Bytes(in, in_size), *out_size, command);
+      Answer("SendRecv", id, handle, data_type, in ? Bytes(in, in_size) : Room(in, in_size),
+             Room(out, *out_size), command);
   Reply(out, out_size);
   return status;
 }
