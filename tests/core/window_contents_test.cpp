@@ -113,6 +113,8 @@ class WindowContents : public RendererTest {
     m_pad->parts.erase(m_pad->parts.begin() + index);
     m_pad->part_ids.erase(m_pad->part_ids.begin() + index);
     if (m_pad->id == id) m_pad->id = m_pad->part_ids.at(0);
+    // The strip goes with the last button.
+    if (m_pad->digits.empty()) m_pad->parts.clear();
     m_shown = m_pad->parts;
     m_entered.clear();
     m_sentIds.clear();
@@ -481,13 +483,32 @@ TEST_P(WindowContents, ARendererFailureDuringAReleaseLeavesNoButtonBehind) {
     ASSERT_EQ(QIVReleaseImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
   }
 
-  ShowIndependentPad();
-  TakeDebugOutput();
-  sim::FailCall(IsD3D11() ? "IDXGISwapChain::Present" : "IDirect3DDevice9Ex::PresentEx",
-                {.times = sim::kAlways});
-  EXPECT_EQ(QIVReleaseImage(m_session, kImageId + 2), QIV_E_CANNOT_DISPLAY_IMAGE);
-  sim::ClearFaults();
-  EXPECT_THAT(TakeDebugOutput(), testing::HasSubstr("the released button could not be taken off the screen"));
+  // Once the driver has recovered from a failure that left even the place unfilled, the pad is shown without
+  // the button, and the last button to go takes the strip with it.
+  const std::vector<std::string_view> unfillable =
+      IsD3D11()
+          ? std::vector<std::string_view>{"IDXGISwapChain::Present"}
+          : std::vector<std::string_view>{"IDirect3DDevice9Ex::PresentEx", "IDirect3DDevice9Ex::ColorFill"};
+  for (const std::string_view call : unfillable) {
+    SCOPED_TRACE(call);
+    ShowIndependentPad();
+    TakeDebugOutput();
+    sim::FailCall(call, {.times = sim::kAlways});
+    EXPECT_EQ(QIVReleaseImage(m_session, kImageId + 2), QIV_E_CANNOT_DISPLAY_IMAGE);
+    sim::ClearFaults();
+    EXPECT_THAT(TakeDebugOutput(),
+                testing::HasSubstr("the released button could not be taken off the screen"));
+
+    Released(kImageId + 2);
+    ASSERT_EQ(QIVRepaintImage(m_session, QIV_ALL_IMAGES), QIV_S_SUCCESS);
+    ASSERT_NO_FATAL_FAILURE(Check("a repaint after the failure"));
+    for (const uint32_t button : {0, 1, 3, 4, 5, 6, 7, 8, 9}) {
+      SCOPED_TRACE(testing::Message() << "button " << button);
+      ASSERT_EQ(QIVReleaseImage(m_session, kImageId + button), QIV_S_SUCCESS);
+      Released(kImageId + button);
+      ASSERT_NO_FATAL_FAILURE(Check("a release after the failure"));
+    }
+  }
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The independent-button pad: its parts are composed by two chained blits, and a pressed button is dimmed.
 
+#include <utility>
+
 #include "render/d3d11/qiv_glym_dx11.h"
 #include "render/d3d11/textures.h"
 
@@ -79,7 +81,7 @@ HRESULT QivGLYMDX11::CreatePadBackground(const OperationLog& log, PixelSize size
 
 // The streams of the buttons that are gone are left empty, and the processor draws the background there. If
 // the pad cannot be drawn again, the button's place is cleared on both buffers by other means, so that no
-// present brings it back.
+// present brings it back. If even that fails, the pad is drawn anew before it is next presented.
 HRESULT QivGLYMDX11::ErasePadButton(const RECT& place) {
   PadScene& scene = *m_padScene;
   m_pExTextures.KeepOnly(g_IndependentBtnsShown);
@@ -89,8 +91,10 @@ HRESULT QivGLYMDX11::ErasePadButton(const RECT& place) {
   if (!m_pExTextures[kPadStrip]) scene.first.streams[PadScene::kStripStream].Reset();
   if (!m_pExTextures.HasAnyButton()) return FillBackground(nullptr, BackgroundColor());
 
-  const HRESULT hr = VPBltAndDisplayIndependentBtns(std::nullopt);
-  return SUCCEEDED(hr) ? hr : FillPlace(place);
+  if (const HRESULT hr = VPBltAndDisplayIndependentBtns(std::nullopt); SUCCEEDED(hr)) return hr;
+  const HRESULT hr = FillPlace(place);
+  if (FAILED(hr)) scene.stale = true;
+  return hr;
 }
 
 HRESULT QivGLYMDX11::FillPlace(const RECT& place) {
@@ -123,13 +127,16 @@ HRESULT QivGLYMDX11::VPBltAndDisplayIndependentBtns(std::optional<UINT> pressed_
   constexpr OperationLog log = Log("VPBltAndDisplayIndependentBtns");
   if (!m_padScene) return E_UNEXPECTED;
 
-  const PadScene& scene = *m_padScene;
-  return DrawOnEveryBuffer(log, [&] {
+  PadScene& scene = *m_padScene;
+  const bool was_stale = std::exchange(scene.stale, false);  // its own presents are bare
+  const HRESULT drawn = DrawOnEveryBuffer(log, [&] {
     // Both blits share the processor's settings, and the second uses the strip's stream for a button.
     if (scene.strip.width != 0) scene.processor.PlaceStream(PadScene::kStripStream, Bounds(scene.strip));
     const HRESULT hr = BltButtons(scene.first, pressed_stream);
     return FAILED(hr) ? hr : BltButtons(scene.second, pressed_stream);
   });
+  if (FAILED(drawn)) scene.stale = was_stale;
+  return drawn;
 }
 
 HRESULT QivGLYMDX11::BltButtons(const PadScene::Blit& blit, std::optional<UINT> pressed_stream) const {

@@ -102,6 +102,7 @@ HRESULT QivGLYMDX11::VPBltAndDisplayImage(UINT stream_count) {
 
 HRESULT QivGLYMDX11::Present(const Picture& /*picture*/) {
   if (!m_pSwapChain) return E_UNEXPECTED;
+  if (m_padScene && m_padScene->stale) return VPBltAndDisplayIndependentBtns(std::nullopt);
 
   const HRESULT hr = Log("RenderBackBuffer").Check("Present", m_pSwapChain->Present(0, 0));
   if (SUCCEEDED(hr)) DrawCaption();

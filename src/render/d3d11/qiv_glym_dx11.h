@@ -71,6 +71,7 @@ class QivGLYMDX11 final : public Renderer {
     RECT client;
     QivImgButton button;
     QivImgButton strip;
+    bool stale = false;  // a buffer may still hold a released button, so a bare present must draw it anew
   };
 
   static constexpr OperationLog Log(const char* operation) { return {"QivGLYMDX11", operation}; }

@@ -100,7 +100,8 @@ HRESULT QivGLYMDX9::ComposePad(const RECT* /*client*/, const QivImgButton& butto
 }
 
 // The pad is composed anew from the parts that are left. If that cannot be shown, the button's place is
-// filled in the composition that is shown now, and on both buffers.
+// filled in the composition that is shown now, and on both buffers. A composition that cannot be mended so
+// stays the pad, and is made again from the parts before it is next shown.
 HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
   constexpr OperationLog log = Log("RefreshBackground");
   m_pExSurfaces.KeepOnly(g_IndependentBtnsShown);
@@ -112,9 +113,7 @@ HRESULT QivGLYMDX9::ErasePadButton(const RECT& place) {
   if (SUCCEEDED(hr)) return hr;
 
   // The composition lies at the top left of the client area, so the place is the same in both.
-  if (FAILED(FillColor(m_pExTargetSurface.Get(), &place, Opaque(BackgroundColor())))) {
-    m_pExTargetSurface.Reset();
-  }
+  if (FAILED(FillColor(m_pExTargetSurface.Get(), &place, Opaque(BackgroundColor())))) m_bPadStale = true;
   return FillBackground(&place, BackgroundColor());
 }
 
@@ -177,6 +176,7 @@ HRESULT QivGLYMDX9::BltPad(const OperationLog& log, const RECT& client, const Qi
   if (FAILED(hr)) return log.Failed("VideoProcessBlt failed :", hr);
 
   m_pExTargetSurface = target;
+  m_bPadStale = false;
   m_rcPad = client;
   return S_OK;
 }

@@ -26,6 +26,7 @@ HRESULT QivGLYMDX9::Present(const Picture& picture) {
         .Note(Message::StretchRectDimension, trace::StretchDimension(trace::Edges(*picture.image)));
   }
   HRESULT hr = S_OK;
+  if (shows_pad && m_bPadStale) hr = BltPad(Log("DisplayVideo"), m_rcPad, m_padButton, m_padStrip);
   for (UINT buffer = 0; buffer < kBufferCount && SUCCEEDED(hr); ++buffer) hr = DrawAndPresent(picture);
   DrawCaption();
   // An image of its own has taken the window from the pad.

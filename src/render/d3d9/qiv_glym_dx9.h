@@ -116,6 +116,7 @@ class QivGLYMDX9 final : public Renderer {
   ComPtr<IDirectXVideoProcessorService> m_pDxvaService;
   ComPtr<IDirectXVideoProcessor> m_pDxvaProcessor;
   Surface m_pExTargetSurface;  // the composed pad, until another picture is decrypted
+  bool m_bPadStale = false;    // it still holds a released button, and is composed again before it is shown
   RECT m_rcPad{};              // the client area that it was composed for
   QivImgButton m_padButton{};  // the size of its buttons
   QivImgButton m_padStrip{};   // and of its strip
