@@ -272,6 +272,7 @@ QivResultType QIVGetCapabilities(uint32_t CommsConfig, const char* AppletId);
  * interface library. At most 32 characters of AppletId count. With *AppletInstanceId 0 a new instance is
  * opened and its id written there; with any other value the library attaches to that existing instance, and
  * AppletId may be null. What has been loaded stays loaded when the instance is refused, until QIVDeInit(0).
+ * A load that fails leaves nothing loaded, and the next call tries again.
  *
  * QIV_E_CREATED_NON_SHARED_SESSION      opened, but not shared (see QIV_COMMSSESSION_SHARED_FAIL_FIX)
  * QIV_E_UNAVAILABLE                     no graphics adapter with a protected path

@@ -58,11 +58,13 @@ QivResultType LoadRenderer(const trace::Scope& scope, uint32_t mode) {
   return status;
 }
 
+// A refused library leaves nothing loaded, the renderer's start included: the next load begins anew.
 QivResultType LoadHostLibrary(const trace::Scope& scope) {
   const KyhResult result = KyhIf::LoadKyhLibrary(g_QivCaps);
   g_LastKyhError = result;
   if (result != KYH_SUCCESS) {
     KyhIf::UnloadKyhLibrary();
+    g_JexQiv->Deinit();
     scope.Note(Message::KyhLoadFailed, trace::KyhLoadFailed());
     return KyhIf::MapKYHErrorToQIVError(result);
   }

@@ -183,30 +183,50 @@ TEST_F(Lifecycle, MessagesPassThroughWithoutASession) {
 using Loading = RendererTest;
 ON_EACH_RENDERER(Loading);
 
+// A refused load leaves nothing behind, whatever refused it.
 TEST_P(Loading, TellsWhatTheMachineLacksAndCanBeTriedAgain) {
   const sim::Machine sound = sim::CurrentMachine();
   sim::Machine foreign = sound;
   foreign.adapters[0].vendor_id = 0x1234;
-  sim::SetMachine(foreign);
-  EXPECT_EQ(Init(), QIV_E_UNAVAILABLE);
-
   sim::Machine headless = sound;
   headless.adapters[0].outputs = {std::nullopt};
-  sim::SetMachine(headless);
-  EXPECT_EQ(Init(), IsD3D11() ? QIV_E_UNAVAILABLE : QIV_E_NO_DISPLAY_CONNECTED_TO_NUVG);
 
-  sim::SetMachine(sound);
-  sim::FailCall("GetMonitorInfoW");
-  EXPECT_EQ(Init(), QIV_E_WINAPI_FAILURE);
+  const struct {
+    const char* what;
+    std::function<void()> cause;
+    QivResultType status;
+  } refusals[] = {
+      {"an adapter of another maker", [&] { sim::SetMachine(foreign); }, QIV_E_UNAVAILABLE},
+      {"an adapter without a display", [&] { sim::SetMachine(headless); },
+       IsD3D11() ? QIV_E_UNAVAILABLE : QIV_E_NO_DISPLAY_CONNECTED_TO_NUVG},
+      {"a display that cannot be examined", [] { sim::FailCall("GetMonitorInfoW"); }, QIV_E_WINAPI_FAILURE},
+      {"no host library registered", [] { sim::RemoveHostLibrary(); }, QIV_E_INTERNAL_SERVICE_ERROR},
+      {"a registered folder without the library",
+       [] { sim::InstallHostLibrary(sim::RegistryPlace::Service, L"C:\\nowhere"); },
+       QIV_E_INTERNAL_SERVICE_ERROR},
+      {"a registered folder that cannot be expanded", [] { sim::FailCall("ExpandEnvironmentStringsW"); },
+       QIV_E_REGISTRY_READ_ERROR},
+      {"an unsigned library", [] { sim::FailCall("WinVerifyTrust", {.result = TRUST_E_NOSIGNATURE}); },
+       QIV_E_INTERNAL_SERVICE_ERROR},
+      {"a library without an entry point", [] { sim::FailCall("GetProcAddress"); },
+       QIV_E_INTERNAL_SVC_API_UNAVAILABLE},
+      {"a library that fails to start", [] { sim::FailCall("KYH_Initialize"); },
+       QIV_E_INTERNAL_SERVICE_ERROR},
+  };
+  for (const auto& [what, cause, status] : refusals) {
+    SCOPED_TRACE(what);
+    cause();
+    EXPECT_EQ(Init(), status);
+    sim::ClearFaults();
+    sim::SetMachine(sound);
+    sim::InstallHostLibrary();
+    EXPECT_THAT(sim::LiveComObjects(), testing::IsEmpty());
+    EXPECT_FALSE(IsHostLibraryLoaded());
+    EXPECT_EQ(QIVDeInit(0), QIV_E_ALREADY_DEINITIALIZED);
+  }
 
-  sim::FailCall("GetProcAddress");
-  EXPECT_EQ(Init(), QIV_E_INTERNAL_SVC_API_UNAVAILABLE);
-  sim::FailCall("KYH_Initialize");
-  EXPECT_EQ(Init(), QIV_E_INTERNAL_SERVICE_ERROR);
-  EXPECT_FALSE(IsHostLibraryLoaded());
-  EXPECT_EQ(QIVDeInit(0), QIV_E_ALREADY_DEINITIALIZED);
-
-  EXPECT_EQ(Init(), QIV_S_SUCCESS);
+  ASSERT_EQ(Init(), QIV_S_SUCCESS);
+  EXPECT_EQ(Establish(), QIV_S_SUCCESS);
 }
 
 TEST_P(Loading, FreeingTheLibraryClosesWhatTheHostLeftOpen) {
