@@ -116,20 +116,24 @@ TEST_P(ExtendedImages, IndependentButtonsAreComposedAndSubmittedById) {
 }
 
 TEST_P(ExtendedImages, AReleasedButtonLeavesTheOthersShownAndClickable) {
-  m_image.MakeButtonsIndependent();
-  // Whatever fill the host asks for, the pad is what remains on screen.
+  m_image.PlaceButtons();
+  // Whatever fill the host asks for, the pad is what remains on screen, independent or not.
   const struct {
     bool strip, scaled;
     std::optional<uint32_t> refresh;  // for QIVReleaseImageEx
-  } cases[] = {{true, false, std::nullopt},
-               {false, true, std::nullopt},
-               {true, false, REFRESH_BK_GDI_FILL},
-               {false, false, 0}};
+    uint32_t flags;
+  } cases[] = {{true, false, std::nullopt, QIV_FLAG_INDEPENDENT_BUTTONS},
+               {false, true, std::nullopt, QIV_FLAG_INDEPENDENT_BUTTONS},
+               {true, false, REFRESH_BK_GDI_FILL, QIV_FLAG_INDEPENDENT_BUTTONS},
+               {false, false, 0, QIV_FLAG_INDEPENDENT_BUTTONS},
+               {true, false, std::nullopt, 0},
+               {false, true, REFRESH_BK_GDI_FILL, 0}};
 
-  for (const auto& [strip, scaled, refresh] : cases) {
+  for (const auto& [strip, scaled, refresh, flags] : cases) {
     SCOPED_TRACE(testing::Message() << "strip " << strip << ", scaled " << scaled << ", refresh "
-                                    << refresh.value_or(REFRESH_BK_D3D_FILL));
+                                    << refresh.value_or(REFRESH_BK_D3D_FILL) << ", flags " << flags);
     Open();
+    m_image.flags = flags;
     m_image.params.ExtraBlock1 = strip ? &m_image.title : nullptr;
     m_image.params.ScaleToWindow = scaled;
     ASSERT_EQ(m_image.Show(m_session), QIV_S_SUCCESS);
