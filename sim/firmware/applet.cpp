@@ -158,19 +158,30 @@ std::optional<DrawnButton> LatestButton(const std::deque<Picture>& pictures, con
   return std::nullopt;
 }
 
-// The buttons of a pad drawn one by one lie where the host placed them, and a click names one by a point on
-// it in the window.
+// The buttons of the pad drawn last, one by one, where the host placed them.
+std::vector<DrawnButton> ButtonsOfLatestPad(const std::deque<Picture>& pictures) {
+  std::vector<DrawnButton> buttons;
+  for (const Picture& picture : pictures | std::views::reverse) {
+    if (picture.kind != PictureKind::SingleButton) continue;
+    buttons.push_back(picture.buttons.at(0));
+    if (buttons.size() == kButtonCount) break;
+  }
+  return buttons;
+}
+
+// A click names a button of a pad drawn one by one by a point on it in the window, and one of any other
+// picture by a point on it in the picture.
 void ReadClicks(Reader& reader, const std::deque<Picture>& pictures, const Picture& picture, Entry& entry) {
   while (!reader.Rest().empty()) entry.clicks.push_back({reader.U16(), reader.U16()});
 
+  const std::vector<DrawnButton> pad =
+      picture.kind == PictureKind::SingleButton ? ButtonsOfLatestPad(pictures) : std::vector<DrawnButton>{};
   entry.accepted = !entry.clicks.empty();
   for (const POINT& click : entry.clicks) {
     const auto is_hit = [&](const DrawnButton& button) { return PtInRect(&button.bounds, click); };
     if (picture.kind == PictureKind::SingleButton) {
-      const auto button = LatestButton(pictures, [&](const Picture& drawn, const DrawnButton& candidate) {
-        return drawn.kind == PictureKind::SingleButton && is_hit(candidate);
-      });
-      entry.text += button ? button->digit : '?';
+      const auto button = std::ranges::find_if(pad, is_hit);
+      entry.text += button != pad.end() ? button->digit : '?';
       continue;
     }
     const auto button = std::ranges::find_if(picture.buttons, is_hit);

@@ -3,6 +3,9 @@
 #include <cstring>
 #include <functional>
 #include <future>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "render/renderer.h"
 #include "render/renderer_fixture.h"
@@ -22,6 +25,17 @@ uint32_t WordAt(const sim::DriverRecord& record, size_t offset) {
   uint32_t word = 0;
   std::memcpy(&word, &record.input.at(offset), sizeof word);
   return word;
+}
+
+// Every event, a line each, with its fields.
+std::string TraceText(const std::vector<TraceEvent>& events) {
+  std::string text;
+  for (const TraceEvent& event : events) {
+    text += event.Title();
+    for (const auto& [name, value] : event.fields) text += " " + name + "=" + value;
+    text += "\n";
+  }
+  return text;
 }
 
 // Signed answers, each of which differs from the one asked for in its number, type or channel.
@@ -241,23 +255,31 @@ TEST_P(SessionTest, BelievesOnlyAnAuthenticAnswerAboutTheSession) {
   EXPECT_FALSE(alive);
 }
 
-// The last answer told of a session that was alive, and has since been lost.
+// The last answer told of a session that was alive, and has since been lost. An answer to another query is
+// refused as one with a wrong tag is, in result, lines and trace.
 TEST_P(SessionTest, BelievesOnlyTheAnswerToTheQueryItAsked) {
   Start();
   ASSERT_EQ(Query(), S_OK);
   ASSERT_TRUE(alive);
   sim::LoseProtectedSession();
 
-  TakeDebugOutput();
-  for (const auto& [forged, name] : kForgedAnswers) {
-    SCOPED_TRACE(name);
-    sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {.forged = forged});
+  const auto refusal = [this](sim::Misbehaviour driver) {
+    sim::MisbehaveOn(DriverRequest::QuerySessionStatus, driver);
+    TakeDebugOutput();
+    TakeEvents();
     alive = true;
-    EXPECT_EQ(Query(), E_FAIL);
-    EXPECT_FALSE(alive);
-    EXPECT_EQ(TakeDebugOutput(), IsD3D11() ? "QivGLYMDX11::GetGlymSessionStatus:GLYM session Status OMAC "
-                                             "verification failed with hr(0x80004005)!\n"
-                                           : "");
+    const HRESULT hr = Query();
+    return std::tuple(hr, alive, TakeDebugOutput(), TraceText(TakeEvents()));
+  };
+
+  const auto wrong_tag = refusal({.altered_byte = 0});
+  EXPECT_EQ(std::get<0>(wrong_tag), E_FAIL);
+  EXPECT_FALSE(std::get<1>(wrong_tag));
+  EXPECT_EQ(std::get<2>(wrong_tag), IsD3D11() ? "QivGLYMDX11::GetGlymSessionStatus:GLYM session Status OMAC "
+                                                "verification failed with hr(0x80004005)!\n"
+                                              : "");
+  for (const auto& [forged, name] : kForgedAnswers) {
+    EXPECT_EQ(refusal({.forged = forged}), wrong_tag) << name;
   }
 
   sim::MisbehaveOn(DriverRequest::QuerySessionStatus, {});
@@ -273,13 +295,7 @@ TEST_P(SessionTest, TakesTheDeviceHandleOnlyFromTheAnswerToItsQuery) {
     TakeDebugOutput();
     TakeEvents();
     const QivResultType status = Establish();
-    std::string trace;
-    for (const TraceEvent& event : TakeEvents()) {
-      trace += event.Title();
-      for (const auto& [name, value] : event.fields) trace += " " + name + "=" + value;
-      trace += "\n";
-    }
-    auto result = std::tuple(status, renderer->GetLastHResult(), TakeDebugOutput(), trace);
+    auto result = std::tuple(status, renderer->GetLastHResult(), TakeDebugOutput(), TraceText(TakeEvents()));
     EXPECT_EQ(Close(), S_OK);
     return result;
   };

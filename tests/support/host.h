@@ -29,8 +29,9 @@ struct ExtendedImage {
   ExtendedImage(const ExtendedImage&) = delete;
   ExtendedImage& operator=(const ExtendedImage&) = delete;
 
-  // Places the buttons in three columns below the room of a strip, and then makes them independent too.
+  // Places the buttons in three columns below the room of a strip.
   void PlaceButtons();
+  // Places them so, and makes them independent.
   void MakeButtonsIndependent();
   void AddStrip() { params.ExtraBlock1 = &title; }
 
