@@ -174,19 +174,14 @@ std::vector<DrawnButton> ButtonsOfLatestPad(const std::deque<Picture>& pictures)
 void ReadClicks(Reader& reader, const std::deque<Picture>& pictures, const Picture& picture, Entry& entry) {
   while (!reader.Rest().empty()) entry.clicks.push_back({reader.U16(), reader.U16()});
 
-  const std::vector<DrawnButton> pad =
-      picture.kind == PictureKind::SingleButton ? ButtonsOfLatestPad(pictures) : std::vector<DrawnButton>{};
+  const bool placed = picture.kind == PictureKind::SingleButton;
+  const std::vector<DrawnButton> buttons = placed ? ButtonsOfLatestPad(pictures) : picture.buttons;
   entry.accepted = !entry.clicks.empty();
   for (const POINT& click : entry.clicks) {
-    const auto is_hit = [&](const DrawnButton& button) { return PtInRect(&button.bounds, click); };
-    if (picture.kind == PictureKind::SingleButton) {
-      const auto button = std::ranges::find_if(pad, is_hit);
-      entry.text += button != pad.end() ? button->digit : '?';
-      continue;
-    }
-    const auto button = std::ranges::find_if(picture.buttons, is_hit);
-    entry.accepted &= button != picture.buttons.end();
-    if (IsWholePad(picture)) entry.text += button != picture.buttons.end() ? button->digit : '?';
+    const auto button = std::ranges::find_if(
+        buttons, [&](const DrawnButton& drawn) { return PtInRect(&drawn.bounds, click); });
+    entry.accepted &= button != buttons.end();
+    if (placed || IsWholePad(picture)) entry.text += button != buttons.end() ? button->digit : '?';
   }
 }
 
